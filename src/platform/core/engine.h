@@ -1,0 +1,183 @@
+#pragma once
+// One engine instance: objects, components, time, timed steps, scenes, the
+// random generator, the log and the engine's subsystems. Game code reaches it
+// through the static facades (Time, SceneManager, Random, Debug, ...), all
+// over Engine::Current(). A test makes a fresh Engine; nothing else is global.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+
+namespace vt {
+
+// A part of the engine that the frame loop drives (physics, prefs, input,
+// tweens, audio, rendering). Every hook is optional.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  // Before anything else in the frame: input edges, polled devices.
+  virtual void BeginFrame() {}
+  // One fixed physics step, after every FixedUpdate; then deliver events.
+  virtual void PhysicsStep(float /*dt*/) {}
+  virtual void DeliverPhysicsEvents() {}
+  // After LateUpdate: tweens, audio mixing.
+  virtual void AfterLateUpdate() {}
+  virtual void Render() {}
+  // After scene loads: commit the frame's writes.
+  virtual void EndFrame() {}
+  // When the engine shuts down, after every object is gone.
+  virtual void Shutdown() {}
+  // Objects are about to be destroyed (so a subsystem can drop what it holds for them).
+  virtual void ObjectDestroyed(GameObject& /*obj*/) {}
+  // An object moved to another layer.
+  virtual void LayerChanged(GameObject& /*obj*/) {}
+  // Execution order among subsystems for each hook (lower first).
+  virtual int Order() const { return 0; }
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the facades talk to: the most recently made one still alive.
+  static Engine* Current();
+
+  // Subsystems, one per type.
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args);
+  template <class T>
+  T* Get() const;
+
+  // Runs one frame of `unscaledDt` seconds. The frame's phases, in order:
+  //   1. results handed over from other threads; subsystems' BeginFrame (input)
+  //   2. pending Starts
+  //   3. physics: as many fixed steps as the scaled time allows (capped), each
+  //      FixedUpdate of every component, the physics step, trigger and collision events
+  //   4. pending Starts of components created since; Update
+  //   5. timers (Invoke, InvokeRepeating), then coroutines
+  //   6. LateUpdate; subsystems' AfterLateUpdate (tweens, audio)
+  //   7. Render
+  //   8. destruction of what was destroyed this frame; scene loads; scene-loaded event
+  //   9. subsystems' EndFrame (the preference store commits)
+  void Step(float unscaledDt);
+  // Steps whole frames of `frameDt` until `seconds` of real time have passed.
+  void Advance(float seconds, float frameDt = 1.f / 60.f);
+
+  // Delivers application pause and resume, and quit.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Queue a call for the main thread; safe from any thread. Runs at the start
+  // of the next frame.
+  void PostToMainThread(std::function<void()> fn);
+
+  Logger& log() { return log_; }
+  TimeState& time() { return time_; }
+  RandomGenerator& random() { return random_; }
+  SceneManagerState& scenes() { return scenes_; }
+
+  // Every live object, in creation order (children after parents).
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> RootObjects() const;
+
+  // Collision events from physics reach every component of both objects.
+  void SendTriggerEnter(GameObject& self, GameObject& other);
+  void SendTriggerExit(GameObject& self, GameObject& other);
+  void SendCollisionEnter(GameObject& self, const Collision& c);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  struct Timer {
+    Component* owner;
+    std::weak_ptr<const Object> alive;
+    std::string name;
+    std::function<void()> fn;
+    double next;
+    float rate;  // < 0: one shot
+    bool cancelled = false;
+  };
+  struct Routine {
+    Component* owner;
+    std::weak_ptr<const Object> alive;
+    std::string name;
+    std::shared_ptr<Coroutine> co;
+    bool stopped = false;
+  };
+
+  GameObject* NewObject(const std::string& name, GameObject* parent);
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void RunStarts();
+  template <class F>
+  void ForEachRunnable(F&& f);
+  void RunTimers();
+  void RunCoroutines();
+  void DestroyPending();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void LoadPendingScene();
+  void SortSubsystems();
+  template <class F>
+  void ForEachSubsystem(F&& f) {
+    for (auto* s : sortedSubsystems_) f(*s);
+  }
+  void SafeCall(Component* c, const char* phase, const std::function<void()>& fn);
+
+  Logger log_;
+  TimeState time_;
+  RandomGenerator random_;
+  SceneManagerState scenes_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  // Components by (ExecutionOrder, creation): the order of every phase.
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+  std::vector<Timer> timers_;
+  std::vector<Routine> routines_;
+  long long nextSeq_ = 1;
+  std::map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<Subsystem*> sortedSubsystems_;
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> mainThreadQueue_;
+  Engine* previous_ = nullptr;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+template <class T, class... Args>
+T& Engine::AddSubsystem(Args&&... args) {
+  auto p = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *p;
+  subsystems_[std::type_index(typeid(T))] = std::move(p);
+  SortSubsystems();
+  return ref;
+}
+
+template <class T>
+T* Engine::Get() const {
+  auto it = subsystems_.find(std::type_index(typeid(T)));
+  return it == subsystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+}  // namespace vt

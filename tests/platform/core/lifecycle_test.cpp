@@ -1,0 +1,164 @@
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
+
+namespace vt {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id, int order = 0) : id_(std::move(id)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* what) { g_events->push_back(id_ + ":" + what); }
+  std::string id_;
+  int order_;
+};
+
+class LifecycleTest : public test::EngineFixture {
+ protected:
+  LifecycleTest() { g_events = &events; }
+  ~LifecycleTest() override {
+    engine_.reset();
+    g_events = nullptr;
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdateInExecutionOrder) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>("late", 10);
+  go->AddComponent<Recorder>("early", -5);
+  EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable", "early:Awake", "early:OnEnable"}));
+  events.clear();
+  engine().time().fixedDeltaTime = kFrame;  // one physics step per frame
+  Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"early:Start", "late:Start", "early:FixedUpdate", "late:FixedUpdate",
+                                              "early:Update", "late:Update", "early:LateUpdate", "late:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationAndDisableStopsUpdates) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  go->AddComponent<Recorder>("r");
+  EXPECT_TRUE(events.empty());
+  Frames(1);
+  EXPECT_TRUE(events.empty());
+  go->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  Frames(1);
+  go->SetActive(false);
+  events.clear();
+  Frames(2);
+  EXPECT_TRUE(events.empty());
+  go->SetActive(true);
+  Frames(1);
+  // Awake and Start happen once only.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:Awake"), 0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:Start"), 0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:Update"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
+  auto* parent = GameObject::Create("p");
+  auto* child = GameObject::Create("c", parent);
+  child->AddComponent<Recorder>("c");
+  Ref<GameObject> ref = child;
+  Frames(1);
+  events.clear();
+  GameObject::Destroy(parent);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_EQ(GameObject::Find("c"), nullptr);
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+  EXPECT_TRUE(engine().objects().empty());
+}
+
+// A component that registers itself as the shared instance, as managers do.
+class Manager : public Component {
+ public:
+  static Ref<Manager> Obj;
+  void Awake() override { Obj = this; }
+};
+Ref<Manager> Manager::Obj;
+
+TEST_F(LifecycleTest, SceneLoadDestroysWhatDoesNotSurviveAndClearsStaticReferences) {
+  int loaded = 0;
+  SceneManager::AddToBuildList("Splash", [] {});
+  SceneManager::AddToBuildList("Menu", [] { GameObject::Create("MenuRoot")->AddComponent<Manager>(); });
+  SceneManager::AddSceneLoaded([&](const SceneInfo& s) {
+    if (s.name == "Menu") ++loaded;
+  });
+  auto* keep = GameObject::Create("Keep");
+  GameObject::DontDestroyOnLoad(keep);
+  GameObject::Create("Gone")->AddComponent<Manager>();
+  ASSERT_TRUE(Manager::Obj);
+  Ref<Manager> old = Manager::Obj;
+
+  SceneManager::LoadScene("Menu");
+  EXPECT_NE(GameObject::Find("Gone"), nullptr);  // loads at the end of the frame
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("Gone"), nullptr);
+  EXPECT_NE(GameObject::Find("Keep"), nullptr);
+  EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+  EXPECT_FALSE(old);
+  ASSERT_TRUE(Manager::Obj);
+  EXPECT_EQ(Manager::Obj->gameObject()->name(), "MenuRoot");
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+
+  LogCapture log;
+  SceneManager::LoadScene("Nowhere");
+  Frames(1);
+  EXPECT_TRUE(log.Contains("Nowhere"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  engine_.reset();
+  EXPECT_FALSE(Manager::Obj);
+}
+
+class Spawner : public Component {
+ public:
+  int value = 1;
+  Ref<GameObject> child;
+  void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override { child = map(child.get()); }
+};
+
+TEST_F(LifecycleTest, InstantiateDeepCopiesTemplateWithSettingsAndRemapsInnerReferences) {
+  auto* tmpl = GameObject::Create("Bus");
+  tmpl->SetActive(false);
+  auto* wheel = GameObject::Create("Wheel", tmpl);
+  wheel->transform().setLocalPosition({1, 0, 2});
+  auto* sp = tmpl->AddComponent<Spawner>();
+  sp->child = wheel;
+  tmpl->AddComponent<Recorder>("copy");
+  sp->value = 7;  // a change to the template reaches later copies
+  auto* copy = GameObject::Instantiate(*tmpl, Vec3(10, 0, 0), Quat(1, 0, 0, 0));
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_TRUE(events.empty());
+  copy->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"copy:Awake", "copy:OnEnable"}));
+  auto* csp = copy->GetComponent<Spawner>();
+  ASSERT_NE(csp, nullptr);
+  EXPECT_EQ(csp->value, 7);
+  ASSERT_TRUE(csp->child);
+  EXPECT_NE(csp->child.get(), wheel);
+  EXPECT_EQ(csp->child.get(), copy->transform().Find("Wheel")->gameObject());
+  EXPECT_FLOAT_EQ(csp->child->transform().position().x, 11);
+}
+
+}  // namespace
+}  // namespace vt
