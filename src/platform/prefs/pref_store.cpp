@@ -1,0 +1,272 @@
+#include "platform/prefs/pref_store.h"
+
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/prefs/data_folder.h"
+
+namespace vt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One row per key; exactly one of the two value columns is set.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " int_value INTEGER,"
+    " text_value TEXT,"
+    " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
+
+constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM prefs";
+
+// Short waits only: a store locked by another process fails this frame's
+// commit and is retried on the next, instead of stalling the frame.
+constexpr int kBusyTimeoutMs = 20;
+
+bool IsBrokenFile(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+std::string Quote(std::string_view key) { return "'" + std::string(key) + "'"; }
+
+}  // namespace
+
+PrefStore::PrefStore() = default;
+
+PrefStore::PrefStore(fs::path file, PrefStoreOptions options) : file_(std::move(file)), options_(options) {
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+
+  std::string why;
+  OpenResult result = Open(why);
+  if (result == OpenResult::Broken) {
+    Close();
+    movedAside_ = MoveAside(file_, std::time(nullptr));
+    if (movedAside_) {
+      Debug::LogError("Preference store " + file_.string() + " is damaged (" + why + "); moved it to " +
+                      movedAside_->string() + " and started a fresh store");
+      result = Open(why);
+    } else {
+      result = OpenResult::Unavailable;
+      why = "damaged (" + why + ") and it cannot be moved aside";
+    }
+  }
+  if (result != OpenResult::Ok) {
+    Close();
+    values_.clear();
+    Debug::LogError("Preference store " + file_.string() + " cannot be used (" + why +
+                    "); preferences are kept in memory for this session only");
+  }
+}
+
+PrefStore::~PrefStore() { Shutdown(); }
+
+PrefStore::OpenResult PrefStore::Open(std::string& why) {
+  auto fail = [&](int rc) {
+    why = Error();
+    return IsBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
+  };
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Until the file is known to be a store of ours, closing must not delete
+  // its journal: a broken file is moved aside together with it.
+  int keepJournal = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+
+  // The first read of the file: a file that is not a database fails here.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  std::string verdict;
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+    if (verdict.empty()) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  sqlite3_finalize(check);
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (verdict != "ok") {
+    why = "integrity check: " + verdict;
+    return OpenResult::Broken;
+  }
+
+  // A table of another layout under our name: not a store of ours. Checked
+  // before anything is written, so that a file moved aside is as it was found.
+  sqlite3_stmt* layout = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
+                          &layout, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(layout);
+  const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(layout, 0) > 0;
+  sqlite3_finalize(layout);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (hasTable) {
+    rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &layout, nullptr);
+    sqlite3_finalize(layout);
+    if (rc != SQLITE_OK) {
+      why = "unexpected layout: " + Error();
+      return OpenResult::Broken;
+    }
+  }
+
+  keepJournal = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+
+  // The write-ahead journal keeps the file readable whatever moment a process
+  // dies at; a full sync makes each commit survive a power cut too. Commits
+  // are rare (a frame with writes), so the sync costs little.
+  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db_));
+  if (options_.maxPageCount > 0 && !Exec(("PRAGMA max_page_count=" + std::to_string(options_.maxPageCount)).c_str()))
+    return fail(sqlite3_errcode(db_));
+  if (!Exec(kSchema)) return fail(sqlite3_errcode(db_));
+  return Load(why);
+}
+
+PrefStore::OpenResult PrefStore::Load(std::string& why) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+  if (rc != SQLITE_OK) {
+    why = Error();
+    return IsBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
+  }
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    if (!keyText) continue;  // a row without a key cannot be read or written by anyone
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const int intType = sqlite3_column_type(select, 1);
+    const int textType = sqlite3_column_type(select, 2);
+    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+      const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+        values_[key] = static_cast<std::int32_t>(v);
+        continue;
+      }
+    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+      values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+      continue;
+    }
+    Debug::LogError("Preference " + Quote(key) +
+                    " holds a value that is not a 32-bit integer or a string; it reads as absent");
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) {
+    why = Error();
+    return IsBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
+  }
+
+  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3)", -1,
+                         &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
+    why = Error();
+    return OpenResult::Unavailable;
+  }
+  return OpenResult::Ok;
+}
+
+void PrefStore::Close() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool PrefStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string PrefStore::Error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { Write(key, Value(value)); }
+
+void PrefStore::SetString(std::string_view key, std::string_view value) { Write(key, Value(std::string(value))); }
+
+void PrefStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
+
+void PrefStore::Write(std::string_view key, std::optional<Value> value) {
+  if (value) {
+    values_.insert_or_assign(std::string(key), *value);
+  } else if (auto it = values_.find(key); it != values_.end()) {
+    values_.erase(it);
+  }
+  if (db_) pending_.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool PrefStore::Save() {
+  if (!db_ || pending_.empty()) return pending_.empty();
+  return Commit();
+}
+
+bool PrefStore::Commit() {
+  // Keys and values are bound as parameters, never spliced into the SQL.
+  std::string why;
+  bool ok = Exec("BEGIN IMMEDIATE");
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* st = value ? upsert_ : erase_;
+    sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (value) {
+      if (const auto* i = std::get_if<std::int32_t>(&*value)) {
+        sqlite3_bind_int(st, 2, *i);
+      } else {
+        const auto& s = std::get<std::string>(*value);
+        sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      }
+    }
+    if (sqlite3_step(st) != SQLITE_DONE) {
+      ok = false;
+      why = Error();
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+  if (ok && !Exec("COMMIT")) {
+    ok = false;
+    why = Error();
+  }
+  if (!ok) {
+    if (why.empty()) why = Error();
+    // The file keeps its last committed values; ours stay pending for a retry.
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    if (failedCommits_++ == 0)
+      Debug::LogError("Preference store " + file_.string() + ": cannot save " + std::to_string(pending_.size()) +
+                      " changes (" + why + "); keeping them in memory and retrying");
+    return false;
+  }
+  if (failedCommits_ > 0)
+    Debug::Log("Preference store " + file_.string() + ": saved again after " + std::to_string(failedCommits_) +
+               " failed attempts");
+  failedCommits_ = 0;
+  pending_.clear();
+  return true;
+}
+
+void PrefStore::Shutdown() {
+  if (closed_) return;
+  closed_ = true;
+  if (db_ && !Save())
+    Debug::LogError("Preference store " + file_.string() + ": " + std::to_string(pending_.size()) +
+                    " changes are lost at shut-down");
+  Close();
+}
+
+}  // namespace vt
