@@ -1,0 +1,84 @@
+#pragma once
+// The AI driver: drives the VehicleController on its own object along the
+// waypoints of a WaypointContainer, in order, up to maxSpeed, slowing ahead
+// of bends so that it takes them within the tyres' grip.
+//
+// It starts at the waypoint nearest the vehicle that lies ahead of it, steers
+// towards a point lookAhead metres further along the line, and stops (brakes)
+// after the last waypoint unless the line loops. A vehicle that stays stuck
+// with the throttle open backs off for a moment and tries again.
+// Disabling the driver brakes the vehicle to a stop and holds it there.
+// VehicleHooks::hold holds it like its controller.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace vt {
+
+class GameObject;
+class VehicleController;
+
+class AIDriver final : public Component {
+ public:
+  // km/h.
+  float maxSpeed() const { return maxSpeed_; }
+  void setMaxSpeed(float kmh) { maxSpeed_ = kmh; }
+  // The object carrying the WaypointContainer (or whose children tagged
+  // "Waypoint" are the line). Setting it starts again from the nearest waypoint ahead.
+  GameObject* waypointContainer() const { return container_.get(); }
+  void setWaypointContainer(GameObject* container);
+  // Lateral grip the driver plans bends with, in g; lower is more careful.
+  float cornerGrip() const { return cornerGrip_; }
+  void setCornerGrip(float g) { cornerGrip_ = g; }
+  // Deceleration it plans braking with, m/s^2.
+  float brakingDeceleration() const { return brakingDeceleration_; }
+  void setBrakingDeceleration(float a) { brakingDeceleration_ = a; }
+  // Distance ahead along the line that it steers to: base + perSpeed * (m/s).
+  float lookAhead() const { return lookAhead_; }
+  void setLookAhead(float m) { lookAhead_ = m; }
+
+  // Index of the waypoint it drives towards; waypoint count when finished.
+  int currentWaypoint() const { return current_; }
+  int waypointCount() const { return static_cast<int>(points_.size()); }
+  bool finished() const { return finished_; }
+  // The speed it aims for now, km/h.
+  float targetSpeed() const { return targetSpeed_; }
+  // Reads the waypoints again and restarts from the nearest one ahead.
+  void Restart();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
+
+ private:
+  void LoadWaypoints();
+  int NearestAhead(const Vec3& pos, const Vec3& fwd) const;
+  Vec3 PointAlong(int segment, const Vec3& from, float distance) const;
+  float PlannedSpeed(int segment, const Vec3& pos, float speedMs) const;
+  void Park();
+
+  float maxSpeed_ = 100;
+  float cornerGrip_ = 0.55f;
+  float brakingDeceleration_ = 3.5f;
+  float lookAhead_ = 9;
+  Ref<GameObject> container_;
+
+  std::vector<Vec3> points_;
+  std::vector<float> cornerSpeed_;  // m/s allowed at each waypoint
+  bool loop_ = false;
+  int current_ = 0;
+  bool finished_ = false;
+  bool loaded_ = false;
+  float targetSpeed_ = 0;
+  float stuckTime_ = 0;
+  float reverseLeft_ = 0;
+  VehicleController* controller_ = nullptr;
+};
+
+}  // namespace vt
