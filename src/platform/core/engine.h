@@ -138,7 +138,9 @@ class Engine {
   void SortSubsystems();
   template <class F>
   void ForEachSubsystem(F&& f) {
-    for (auto* s : sortedSubsystems_) f(*s);
+    // Over a copy: a hook may add a subsystem (facades create theirs on first use).
+    auto list = sortedSubsystems_;
+    for (auto* s : list) f(*s);
   }
   void SafeCall(Component* c, const char* phase, const std::function<void()>& fn);
 
