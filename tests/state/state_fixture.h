@@ -2,7 +2,7 @@
 // A fresh engine with an in-memory preference store, and the shared static
 // state back at its start-of-process values.
 #include "platform/prefs/pref_store.h"
-#include "state/shared_state.h"
+#include "support/shared_state.h"
 #include "support/engine_fixture.h"
 
 namespace vt::test {

@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace vt::app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--seed") {
+      unsigned long long s = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, s)) return {o, "--seed needs a whole number, got '" + v + "'"};
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--data-dir needs a folder"};
+      o.dataDir = v;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, n) || n < 0) return {o, "--frames needs a count of 0 or more, got '" + v + "'"};
+      o.frames = n;
+    } else if (a == "--script") {
+      if (!value(v)) return r;
+      o.script = v;
+    } else {
+      r.error = "unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string HelpText() {
+  return R"(vantorra: a bus racing game
+
+Usage:
+  vantorra [options]                the game
+  vantorra --headless [options]     the same game with no window, stepped at 60 frames a second
+
+Options:
+  --help                 this text
+  --headless             run without a window (tests, benchmarks, the scenario runner)
+  --seed S               seed of the random generator (default: 1 headless, the clock otherwise)
+  --data-dir DIR         folder of the saved progress (default: $XDG_DATA_HOME/vantorra,
+                         else ~/.local/share/vantorra)
+  --offline              no network: downloads fail at once, the network reads as unreachable
+  --frames N             headless: stop after N frames (after the script, if one is given)
+  --script FILE          headless: run the scenario script FILE (commands below)
+
+Scenario script: one command a line; empty lines and lines starting with # are skipped.
+  frames N               advance N frames
+  seconds S              advance S seconds of real time (whole frames)
+  click PATH             click the button at PATH (object names from the scene root,
+                         joined by "/"); the button must be shown and interactable
+  keydown KEY            press a key (names as Escape, Return, Space, A, Alpha1, F12,
+                         LeftArrow); Escape is the back key
+  keyup KEY              release a key
+  setint KEY VALUE       store an integer preference
+  setstring KEY VALUE    store a string preference (VALUE is the rest of the line)
+  pref KEY               print the preference KEY as one JSON line
+  state PATH             print the object at PATH as one JSON line: active in hierarchy,
+                         text, fill amount, interactable, position
+  tree                   print the scene's object tree as one JSON line
+  log TEXT               print the log lines so far that contain TEXT, as one JSON line
+  load SCENE             load the scene named SCENE at the end of the next frame
+An unknown command, a missing object, or a click on a hidden or non-interactable
+button ends the run with exit code 2 and a message naming the script line.
+)";
+}
+
+}  // namespace vt::app

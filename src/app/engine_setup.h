@@ -1,0 +1,17 @@
+#pragma once
+// Builds an engine with every subsystem the game uses, from the command line.
+#include <memory>
+
+#include "app/command_line.h"
+#include "platform/core/engine.h"
+
+namespace vt::app {
+
+enum class RunMode { Headless, Windowed };
+
+// The engine, its subsystems (preference store on the data folder, input,
+// interface, audio, tweens, network, Java bridge) and the build list. The
+// first scene is not loaded yet.
+std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode);
+
+}  // namespace vt::app

@@ -1,0 +1,27 @@
+#include "app/headless_run.h"
+
+#include <iostream>
+
+#include "app/engine_setup.h"
+#include "app/scenario_runner.h"
+#include "scenes/build_list.h"
+
+namespace vt::app {
+
+int RunHeadless(const Options& options) {
+  auto engine = CreateEngine(options, RunMode::Headless);
+  // The runner sees the log from the first scene load on.
+  ScenarioRunner runner(*engine, std::cout, std::cerr);
+  SceneManager::LoadSceneImmediately(scenes::kSplashScene);
+
+  int code = 0;
+  if (options.script) code = runner.RunFile(*options.script);
+  if (code == 0 && options.frames) {
+    for (long long i = 0; i < *options.frames && !engine->quitRequested(); ++i) engine->Step(ScenarioRunner::kFrame);
+  }
+  engine->Quit();
+  std::cout.flush();
+  return code;
+}
+
+}  // namespace vt::app

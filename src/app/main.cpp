@@ -1,0 +1,22 @@
+// The vantorra program: the game in a window, or headless.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  vt::app::ParseResult parsed = vt::app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "vantorra: " << parsed.error << "\n";
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << vt::app::HelpText();
+    return 0;
+  }
+  // The windowed run comes with the renderer; until then the game runs headless.
+  return vt::app::RunHeadless(parsed.options);
+}
