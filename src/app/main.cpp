@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::cout << vt::app::HelpText();
     return 0;
   }
-  // The windowed run comes with the renderer; until then the game runs headless.
+  if (!parsed.options.headless)
+    std::cerr << "vantorra: this build has no window yet; running headless (see --help)\n";
   return vt::app::RunHeadless(parsed.options);
 }
