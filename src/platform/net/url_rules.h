@@ -1,0 +1,17 @@
+#pragma once
+// Small checks on addresses shared by downloads and the opener.
+#include <string>
+#include <string_view>
+
+namespace vt::net {
+
+// The scheme before the first ':' in lower case, or empty when the address has
+// none (no ':', or characters a scheme cannot hold before it).
+std::string UrlScheme(std::string_view url);
+// Any byte below 0x20, DEL or a space: such an address is refused outright.
+bool HasControlOrSpace(std::string_view url);
+// The address as it may appear in the log: control bytes escaped, user
+// information and the query left out.
+std::string LoggableUrl(std::string_view url);
+
+}  // namespace vt::net
