@@ -41,6 +41,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   if (options.offline) {
     net.reachabilityMode = ReachabilityMode::Setting;
     net.reachable = false;
+    net.offline = true;
   }
   e.AddSubsystem<Network>(e, net);
   e.AddSubsystem<JavaBridge>(e);

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/headless_run.h"
+#include "platform/net/net.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -132,6 +133,33 @@ TEST(CommandLineTest, ParsesFlagsAndRejectsBadOnes) {
   for (auto word : {"--headless", "--seed", "--data-dir", "--offline", "--frames", "--script", "click", "keydown",
                     "setint", "setstring", "pref", "state", "tree", "log", "load", "seconds"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace vt::app
+
+namespace vt::app {
+namespace {
+
+TEST(EngineSetupTest, OfflineRunFailsDownloadsAtOnceAndReadsUnreachable) {
+  Options options;
+  options.headless = true;
+  options.offline = true;
+  options.dataDir =
+      (std::filesystem::temp_directory_path() / ("vantorra-offline-" + std::to_string(::getpid()))).string();
+  {
+    auto engine = CreateEngine(options, RunMode::Headless);
+    engine->log().SetStderr(false);
+    EXPECT_FALSE(Net::IsReachable());
+    std::optional<DownloadResult> got;
+    Net::GetText("https://example.invalid/ads2018/allcomman.xml", [&](const DownloadResult& r) { got = r; });
+    engine->Step(1.f / 60);
+    engine->Step(1.f / 60);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->ok);
+    EXPECT_NE(got->error.find("offline"), std::string::npos);
+  }
+  std::filesystem::remove_all(*options.dataDir);
 }
 
 }  // namespace

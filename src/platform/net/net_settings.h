@@ -31,6 +31,9 @@ struct NetSettings {
   int workers = 2;
   std::string userAgent = "Vantorra/1.0";
 
+  // No network at all (--offline): every download fails at once, in the next frame.
+  bool offline = false;
+
   // Reachability.
   ReachabilityMode reachabilityMode = ReachabilityMode::Setting;
   bool reachable = false;

@@ -41,6 +41,8 @@ DownloadHandle Network::Download(DownloadKind kind, const std::string& url, Down
   refused.url = url;
   if (shutDown_) {
     refused.error = "network is shut down";
+  } else if (settings_.offline) {
+    refused.error = "offline: no download";
   } else {
     refused.error = net::RefuseDownloadUrl(url, settings_);
   }
