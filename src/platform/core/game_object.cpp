@@ -36,6 +36,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 ws = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Touch();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     setPosition(wp);
@@ -75,12 +76,20 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& p) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+  Touch();
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Touch();
+}
+
+uint64_t Transform::worldChangeStamp() const {
+  uint64_t s = stamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) s = t->stamp_ > s ? t->stamp_ : s;
+  return s;
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -97,8 +106,10 @@ void Transform::Rotate(const Vec3& e, bool worldSpace) {
   Quat q = EulerToQuat(e);
   if (worldSpace)
     setRotation(q * rotation());
-  else
+  else {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Touch();
+  }
 }
 
 void Transform::LookAt(const Vec3& p, const Vec3& up) {

@@ -4,6 +4,7 @@
 // Objects are owned by the engine (in the current scene, or in the set that
 // survives scene loads); components are owned by their object. Destroy takes
 // effect at the end of the frame. Keep Refs, not raw pointers, across frames.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,13 +40,25 @@ class Transform {
   void SetAsLastSibling();
 
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void setLocalEulerAngles(const Vec3& e) { localRotation_ = EulerToQuat(e); }
+  void setLocalEulerAngles(const Vec3& e) {
+    localRotation_ = EulerToQuat(e);
+    Touch();
+  }
 
   Vec3 position() const;
   void setPosition(const Vec3& p);
@@ -72,7 +85,17 @@ class Transform {
   void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
   void LookAt(const Vec3& worldPoint, const Vec3& up = kUp);
 
+  // Change stamps, for caches of world poses (physics): a stamp grows
+  // whenever the local pose, scale or parent changes, and worldChangeStamp()
+  // (the largest stamp up to the root) grows whenever the world pose may have.
+  uint64_t changeStamp() const { return stamp_; }
+  uint64_t worldChangeStamp() const;
+
  private:
+  void Touch() { stamp_ = ++stampClock_; }
+  // One clock for all transforms: stamps are only ever compared.
+  static inline uint64_t stampClock_ = 0;
+  uint64_t stamp_ = 0;
   friend class GameObject;
   friend class Engine;
   GameObject* owner_;
