@@ -40,6 +40,9 @@ class ColliderCore {
  public:
   enum class Kind { Box, Sphere, Capsule, Mesh, Terrain };
   explicit ColliderCore(Kind k) : kind_(k) {}
+  ColliderCore(const ColliderCore&) = default;
+  ColliderCore& operator=(const ColliderCore&) = default;
+  ~ColliderCore();
 
   Kind kind() const { return kind_; }
   bool isTrigger() const { return isTrigger_; }

@@ -14,7 +14,8 @@
 // tyre's grip (friction coefficient times load).
 //
 // A radius of 0, a disabled component or a kinematic body means no contact
-// and no force. Motor torque and steering angle wake a sleeping body.
+// and no force. Changing the motor torque, brake torque or steering angle
+// wakes a sleeping body.
 // While braking (brakeTorque > 0) the motor torque is not applied.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -34,13 +35,13 @@ struct JointSpring {
 };
 
 struct WheelHit {
-  Vec3 point{0};                  // where the tyre touches the ground
-  Vec3 normal{0};                 // of the ground
-  Vec3 forwardDir{0};             // rolling direction along the ground
-  Vec3 sidewaysDir{0};            // across it
-  float force = 0;                // suspension force, N
-  float forwardSlip = 0;          // ground speed along forwardDir minus the tyre's rolling speed, m/s
-  float sidewaysSlip = 0;         // ground speed along sidewaysDir, m/s
+  Vec3 point{0};           // where the tyre touches the ground
+  Vec3 normal{0};          // of the ground
+  Vec3 forwardDir{0};      // rolling direction along the ground
+  Vec3 sidewaysDir{0};     // across it
+  float force = 0;         // suspension force, N
+  float forwardSlip = 0;   // how far the drive or brake asked for exceeds the grip, as a fraction of it (0: grips)
+  float sidewaysSlip = 0;  // ground speed along sidewaysDir, m/s
   Component* collider = nullptr;  // the collider under the wheel
 };
 

@@ -1,0 +1,184 @@
+// The Physics facade: ray casts, layers and world settings.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/world_impl.h"
+
+namespace vt {
+
+using namespace detail;
+
+namespace {
+
+constexpr float kLongestRay = 1e5f;
+
+PhysicsWorld::Impl& W() { return PhysicsWorld::Current().impl(); }
+
+// Collects the hits of one ray that pass the layer mask and trigger rule:
+// the closest, or all of them.
+class QueryRay final : public btCollisionWorld::RayResultCallback {
+ public:
+  struct Hit {
+    float fraction;
+    btVector3 normal;
+    const btCollisionObject* co;
+    ColliderRecord* collider;
+  };
+
+  QueryRay(const PhysicsWorld::Impl& w, unsigned mask, bool triggers, bool all)
+      : world_(w), mask_(mask), triggers_(triggers), all_(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    if (!rec) return false;
+    if (rec->kind == ObjectKind::Trigger && !triggers_) return false;
+    // A body's colliders may sit on other layers than the body: tested per hit.
+    if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return false;
+    return true;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // A ray that starts inside a collider does not see it.
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;
+    auto* rec = static_cast<ObjectRecord*>(r.m_collisionObject->getUserPointer());
+    int part = rec->kind == ObjectKind::Body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* c = world_.ColliderOf(r.m_collisionObject, part);
+    if (!c || !((mask_ >> (c->go->layer() & 31)) & 1u)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Hit h{r.m_hitFraction, n.normalized(), r.m_collisionObject, c};
+    if (all_) {
+      hits.push_back(h);
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    if (hits.empty())
+      hits.push_back(h);
+    else
+      hits[0] = h;
+    return r.m_hitFraction;
+  }
+
+  std::vector<Hit> hits;
+
+ private:
+  const PhysicsWorld::Impl& world_;
+  unsigned mask_;
+  bool triggers_;
+  bool all_;
+};
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+  if (q == QueryTriggerInteraction::UseGlobal) return W().queriesHitTriggers;
+  return q == QueryTriggerInteraction::Collide;
+}
+
+}  // namespace
+
+GameObject* RaycastHit::gameObject() const { return transform ? transform->gameObject() : nullptr; }
+
+bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned mask, bool triggers,
+                                 RaycastHit* hit, std::vector<RaycastHit>* all) {
+  float len = glm::length(dir);
+  if (!(len > 1e-9f) || !(maxDistance > 0) || std::isnan(maxDistance)) return false;
+  Flush();
+  Vec3 d = dir / len;
+  float dist = std::min(maxDistance, kLongestRay);
+  btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
+  QueryRay ray(*this, mask, triggers, all != nullptr);
+  world->rayTest(from, to, ray);
+  if (ray.hits.empty()) return false;
+  std::stable_sort(ray.hits.begin(), ray.hits.end(),
+                   [](const QueryRay::Hit& a, const QueryRay::Hit& b) { return a.fraction < b.fraction; });
+  auto fill = [&](const QueryRay::Hit& h) {
+    RaycastHit out;
+    out.distance = h.fraction * dist;
+    out.point = origin + d * out.distance;
+    out.normal = FromBt(h.normal);
+    out.collider = h.collider->component;
+    out.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+    out.transform = out.rigidbody ? &out.rigidbody->transform() : &h.collider->go->transform();
+    return out;
+  };
+  if (hit) *hit = fill(ray.hits.front());
+  if (all)
+    for (auto& h : ray.hits) all->push_back(fill(h));
+  return true;
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+                      QueryTriggerInteraction triggers) {
+  return W().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), &hit, nullptr);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+                      QueryTriggerInteraction triggers) {
+  RaycastHit hit;
+  return W().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), &hit, nullptr);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            unsigned layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  W().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &out);
+  return out;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+  PhysicsWorld::Impl& w = W();
+  bool collide = !ignore;
+  if (w.LayersCollide(a, b) == collide) return;
+  auto set = [&w, collide](int x, int y) {
+    if (collide)
+      w.matrix[static_cast<size_t>(x)] |= 1u << y;
+    else
+      w.matrix[static_cast<size_t>(x)] &= ~(1u << y);
+  };
+  set(a, b);
+  set(b, a);
+  // Pairs are filtered when Bullet first finds them: re-add what is on the two layers.
+  for (auto& body : w.bodies)
+    if (body->built && (body->objectRecord.layer == a || body->objectRecord.layer == b)) {
+      w.RemoveFromWorld(body.get());
+      w.AddToWorld(body.get());
+    }
+  for (auto& c : w.colliders)
+    if (c->object && !c->body && (c->objectRecord.layer == a || c->objectRecord.layer == b)) {
+      w.world->removeCollisionObject(c->object.get());
+      w.world->addCollisionObject(c->object.get(), 1, -1);
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return !W().LayersCollide(a, b);
+}
+
+Vec3 Physics::gravity() { return W().gravity; }
+
+void Physics::SetGravity(const Vec3& g) {
+  PhysicsWorld::Impl& w = W();
+  w.gravity = g;
+  w.world->setGravity(ToBt(g));
+  for (auto& b : w.bodies) {
+    w.ApplyGravity(b.get());
+    if (b->built) b->body->activate(true);
+  }
+}
+
+bool Physics::queriesHitTriggers() { return W().queriesHitTriggers; }
+
+void Physics::SetQueriesHitTriggers(bool hit) { W().queriesHitTriggers = hit; }
+
+void Physics::SyncTransforms() { PhysicsWorld::Current().Sync(); }
+
+Component* Physics::GetCollider(const GameObject& obj) {
+  for (auto& c : obj.components())
+    if (!c->destroyPending() && GetColliderCore(*c)) return c.get();
+  return nullptr;
+}
+
+}  // namespace vt

@@ -1,0 +1,255 @@
+// Wheels: btRaycastVehicle behind the WheelCollider components of a body.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/world_impl.h"
+
+namespace vt {
+
+using namespace detail;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// How much of a tyre's side force tips the body over (1 = all of it, at the
+// contact point). Buses are tall: keep most of the roll out.
+constexpr float kRollInfluence = 0.1f;
+constexpr float kMaxSuspensionForce = 1e9f;
+
+// The closest solid collider along a wheel's ray.
+class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& w, const BodyRecord& self, int layer)
+      : ClosestRayResultCallback(from, to), world_(w), self_(self), layer_(layer) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    if (!rec || rec->kind == ObjectKind::Trigger || rec->body == &self_) return false;
+    return world_.LayersCollide(layer_, rec->layer);
+  }
+
+ private:
+  const PhysicsWorld::Impl& world_;
+  const BodyRecord& self_;
+  int layer_;
+};
+
+}  // namespace
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  WheelRecord* w = next_ < body_.wheels.size() ? body_.wheels[next_] : nullptr;
+  ++next_;
+  if (!w) return nullptr;
+  w->ground = nullptr;
+  const WheelCollider& wc = *w->wheel;
+  if (!wc.isActiveAndEnabled() || wc.radius() <= 0) return nullptr;
+  WheelRay ray(from, to, world_, body_, w->go->layer());
+  world_.world->rayTest(from, to, ray);
+  if (!ray.hasHit()) return nullptr;
+  result.m_hitPointInWorld = ray.m_hitPointWorld;
+  result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+  result.m_distFraction = ray.m_closestHitFraction;
+  w->ground = ray.m_collisionObject;
+  return const_cast<btCollisionObject*>(ray.m_collisionObject);
+}
+
+void PhysicsWorld::Impl::RebuildVehicle(BodyRecord* b) {
+  b->vehicleDirty = false;
+  b->vehicle.reset();
+  b->raycaster.reset();
+  for (WheelRecord* w : b->wheels) {
+    w->index = -1;
+    w->grounded = false;
+  }
+  if (!b->built || b->wheels.empty()) return;
+  b->raycaster = std::make_unique<WheelRaycaster>(*this, *b);
+  b->vehicle = std::make_unique<btRaycastVehicle>(b->tuning, b->body.get(), b->raycaster.get());
+  b->vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
+  btTransform inv = b->body->getWorldTransform().inverse();
+  int i = 0;
+  for (WheelRecord* w : b->wheels) {
+    const WheelCollider& wc = *w->wheel;
+    btVector3 top = inv * ToBt(w->go->transform().TransformPoint(wc.center()));
+    // The axle points left so that Bullet's rolling direction is our +z.
+    b->vehicle->addWheel(top, btVector3(0, -1, 0), btVector3(-1, 0, 0), wc.suspensionDistance(), wc.radius(), b->tuning,
+                         top.z() > 0);
+    w->index = i++;
+  }
+}
+
+void PhysicsWorld::Impl::UpdateWheels(BodyRecord* b, float dt) {
+  btRaycastVehicle& v = *b->vehicle;
+  btRigidBody& body = *b->body;
+  bool kinematic = b->rb->isKinematic();
+  float mass = b->rb->mass();
+  bool drive = false;
+  for (WheelRecord* w : b->wheels) {
+    if (w->index < 0) continue;
+    const WheelCollider& wc = *w->wheel;
+    btWheelInfo& info = v.getWheelInfo(w->index);
+    info.m_suspensionRestLength1 = wc.suspensionDistance();
+    info.m_maxSuspensionTravelCm = wc.suspensionDistance() * 100.f;
+    info.m_wheelsRadius = wc.radius();
+    info.m_suspensionStiffness = wc.suspensionSpring().spring / mass;  // Bullet scales by the body's mass
+    info.m_wheelsDampingCompression = wc.suspensionSpring().damper / mass;
+    info.m_wheelsDampingRelaxation = wc.suspensionSpring().damper / mass;
+    info.m_frictionSlip = wc.sidewaysFriction();
+    info.m_rollInfluence = kRollInfluence;
+    info.m_maxSuspensionForce = kMaxSuspensionForce;
+    info.m_steering = wc.steerAngle() * (kPi / 180.f);
+    bool active = wc.isActiveAndEnabled() && wc.radius() > 0;
+    float r = std::max(wc.radius(), 1e-3f);
+    float grip = w->grounded ? wc.forwardFriction() * w->load : 0.f;
+    if (wc.brakeTorque() > 0) {
+      info.m_engineForce = 0;
+      info.m_brake = std::min(wc.brakeTorque() / r, grip) * dt;  // Bullet takes the brake as an impulse
+    } else {
+      info.m_engineForce = std::clamp(wc.motorTorque() / r, -grip, grip);
+      info.m_brake = 0;
+    }
+    if (active && wc.motorTorque() != 0) drive = true;
+  }
+  if (kinematic) {
+    for (WheelRecord* w : b->wheels) w->grounded = false;
+    return;
+  }
+  if (drive || b->wake) body.activate(true);
+  b->wake = false;
+  if (!body.isActive()) return;  // asleep: the last contacts stand
+
+  b->raycaster->Begin();
+  v.updateVehicle(dt);
+
+  Quat bodyRot = FromBt(body.getWorldTransform().getRotation());
+  Vec3 up = bodyRot * kUp;
+  for (WheelRecord* w : b->wheels) {
+    if (w->index < 0) continue;
+    WheelCollider& wc = *w->wheel;
+    const btWheelInfo& info = v.getWheelInfo(w->index);
+    bool active = wc.isActiveAndEnabled() && wc.radius() > 0;
+    w->grounded = active && info.m_raycastInfo.m_isInContact && w->ground;
+    float r = std::max(wc.radius(), 1e-3f);
+    Vec3 fwd = AngleAxis(wc.steerAngle(), up) * (bodyRot * kForward);
+    if (w->grounded) {
+      w->point = FromBt(info.m_raycastInfo.m_contactPointWS);
+      w->normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
+      Vec3 side = glm::cross(w->normal, fwd);
+      float len = glm::length(side);
+      w->sideways = len > 1e-5f ? side / len : bodyRot * kRight;
+      w->forward = glm::normalize(glm::cross(w->sideways, w->normal));
+      w->load = std::max(0.f, info.m_wheelsSuspensionForce);
+      Vec3 vel =
+          FromBt(body.getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - body.getCenterOfMassPosition()));
+      float along = glm::dot(vel, w->forward);
+      w->sidewaysSlip = glm::dot(vel, w->sideways);
+      float demand = wc.brakeTorque() > 0 ? wc.brakeTorque() / r : std::fabs(wc.motorTorque()) / r;
+      float grip = wc.forwardFriction() * w->load;
+      w->forwardSlip = grip > 0 && demand > grip ? (demand - grip) / grip : 0.f;
+      w->omega = wc.brakeTorque() > 0 && std::fabs(along) < 0.05f ? 0.f : along / r;
+      wc.compression_ =
+          std::clamp(wc.suspensionDistance() - info.m_raycastInfo.m_suspensionLength, 0.f, wc.suspensionDistance());
+    } else {
+      w->load = 0;
+      w->forwardSlip = w->sidewaysSlip = 0;
+      // Off the ground the wheel spins up under its torque, against its inertia.
+      float inertia = 0.5f * wc.mass() * r * r;
+      float torque = active ? wc.motorTorque() : 0.f;
+      if (active && wc.brakeTorque() > 0) torque -= (w->omega > 0 ? 1.f : -1.f) * wc.brakeTorque();
+      float next = w->omega + torque / inertia * dt;
+      if (active && wc.brakeTorque() > 0 && next * w->omega < 0) next = 0;
+      if (torque == 0) next *= 0.995f;  // a free wheel slows down by itself
+      w->omega = std::clamp(next, -400.f, 400.f);
+      wc.compression_ = 0;
+    }
+    wc.rpm_ = w->omega * 60.f / (2 * kPi);
+    wc.spinDegrees_ = WrapAngle(wc.spinDegrees_ + w->omega * dt * (180.f / kPi));
+  }
+}
+
+// ---- WheelCollider ----
+
+WheelCollider::~WheelCollider() {
+  if (!link_ || !gameObject()) return;
+  if (auto* w = gameObject()->engine().Get<PhysicsWorld>()) w->impl().RemoveWheel(link_.get());
+}
+
+void WheelCollider::OnEnable() {
+  if (!link_) link_.set(PhysicsWorld::Of(gameObject()->engine()).impl().AddWheel(*this));
+}
+
+void WheelCollider::OnDisable() {
+  if (link_) PhysicsWorld::Of(gameObject()->engine()).impl().RemoveWheel(link_.get());
+  rpm_ = 0;
+  compression_ = 0;
+}
+
+void WheelCollider::Changed() {
+  if (!link_) return;
+  WheelRecord* w = link_.get();
+  if (w->body) w->body->vehicleDirty = true;
+  PhysicsWorld::Of(gameObject()->engine()).impl().MarkDirty(w);
+}
+
+void WheelCollider::setCenter(const Vec3& c) {
+  center_ = c;
+  Changed();
+}
+
+void WheelCollider::setMotorTorque(float t) {
+  if (t != motorTorque_ && t != 0 && link_ && link_->body) link_->body->wake = true;
+  motorTorque_ = t;
+}
+
+void WheelCollider::setBrakeTorque(float t) {
+  t = t < 0 ? 0 : t;
+  if (t != brakeTorque_ && link_ && link_->body) link_->body->wake = true;  // released on a slope, it must roll
+  brakeTorque_ = t;
+}
+
+void WheelCollider::setSteerAngle(float degrees) {
+  if (degrees != steerAngle_ && link_ && link_->body) link_->body->wake = true;
+  steerAngle_ = degrees;
+}
+
+bool WheelCollider::isGrounded() const { return link_ && link_->grounded; }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!link_ || !link_->grounded) return false;
+  const WheelRecord& w = *link_.get();
+  hit.point = w.point;
+  hit.normal = w.normal;
+  hit.forwardDir = w.forward;
+  hit.sidewaysDir = w.sideways;
+  hit.force = w.load;
+  hit.forwardSlip = w.forwardSlip;
+  hit.sidewaysSlip = w.sidewaysSlip;
+  hit.collider = nullptr;
+  if (w.ground && w.body) {
+    const PhysicsWorld::Impl& impl = PhysicsWorld::Of(gameObject()->engine()).impl();
+    if (ColliderRecord* c = impl.ColliderOf(w.ground, -1)) hit.collider = c->component;
+  }
+  return true;
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+  return link_ && link_->body ? link_->body->rb
+         : gameObject()       ? gameObject()->GetComponentInParent<Rigidbody>()
+                              : nullptr;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+  const Transform& t = transform();
+  Quat base = t.rotation();
+  Vec3 down = -(base * kUp);
+  float travel = suspensionDistance_;
+  if (link_ && link_->body && link_->index >= 0 && link_->body->vehicle) {
+    const BodyRecord& b = *link_->body;
+    base = FromBt(b.body->getWorldTransform().getRotation());
+    down = -(base * kUp);
+    travel = link_->grounded ? suspensionDistance_ - compression_ : suspensionDistance_;
+  }
+  position = t.TransformPoint(center_) + down * travel;
+  rotation = base * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
+}
+
+}  // namespace vt

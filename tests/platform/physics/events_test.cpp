@@ -1,0 +1,214 @@
+#include "physics_fixture.h"
+
+namespace vt::test {
+namespace {
+
+class EventsTest : public PhysicsFixture {};
+
+TEST_F(EventsTest, TriggerEnterFiresOncePerEntryOnBothSidesAndExitOnLeaving) {
+  auto* zone = Box("Finish", {0, 0, 10}, {6, 4, 2});
+  zone->setTag("Finish");
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+  auto* zoneLog = zone->AddComponent<EventLog>();
+  auto* bus = Box("Bus", {0, 0, 0}, {2, 2, 4});
+  auto* rb = Body(bus, 1000);
+  rb->setUseGravity(false);
+  auto* busLog = bus->AddComponent<EventLog>();
+
+  rb->setVelocity({0, 0, 5});
+  Seconds(2.5f);  // nose at 12: inside
+  EXPECT_EQ(zoneLog->enters, std::vector<std::string>{"Bus"});
+  EXPECT_EQ(busLog->enters, std::vector<std::string>{"Finish"});
+  EXPECT_TRUE(zoneLog->exits.empty());
+  EXPECT_TRUE(busLog->collisions.empty());  // a trigger does not push
+  EXPECT_NEAR(rb->velocity().z, 5, 1e-4f);
+  Seconds(1.5f);  // tail past 11: out
+  EXPECT_EQ(zoneLog->exits, std::vector<std::string>{"Bus"});
+  rb->setVelocity({0, 0, -5});
+  Seconds(1.5f);
+  EXPECT_EQ(zoneLog->enters.size(), 2u);
+  EXPECT_EQ(busLog->enters.size(), 2u);
+}
+
+TEST_F(EventsTest, StaticTriggerIgnoresStaticCollidersAndDisabledTriggerStopsFiring) {
+  auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+  auto* log = zone->AddComponent<EventLog>();
+  Box("Wall", {0, 0, 0}, Vec3(1));  // static, inside the zone
+  Steps(5);
+  EXPECT_TRUE(log->enters.empty());
+  zone->GetComponent<BoxCollider>()->setEnabled(false);
+  auto* rb = Body(Box("Ball", {0, 0, 0}, Vec3(1)));
+  rb->setUseGravity(false);
+  Steps(5);
+  EXPECT_TRUE(log->enters.empty());
+  zone->GetComponent<BoxCollider>()->setEnabled(true);
+  Steps(2);
+  EXPECT_EQ(log->enters, std::vector<std::string>{"Ball"});
+}
+
+TEST_F(EventsTest, TriggerRidingOnABodyReportsTheColliderItMeets) {
+  // A vehicle with a trigger child meets a waypoint trigger: trigger against trigger counts when one has a body.
+  auto* car = Box("Car", {0, 0, 0}, {2, 1, 4});
+  auto* rb = Body(car, 800);
+  rb->setUseGravity(false);
+  auto* sensor = Box("Sensor", {0, 0, 3}, {1, 1, 1}, car);
+  sensor->GetComponent<BoxCollider>()->setIsTrigger(true);
+  auto* carLog = car->AddComponent<EventLog>();
+  auto* sensorLog = sensor->AddComponent<EventLog>();
+  auto* wp = Box("WP_7", {0, 0, 8}, {3, 3, 0.5f});
+  wp->setTag("Waypoint");
+  wp->GetComponent<BoxCollider>()->setIsTrigger(true);
+  rb->setVelocity({0, 0, 4});
+  Seconds(1.2f);
+  EXPECT_EQ(sensorLog->enters, std::vector<std::string>{"WP_7"});
+  EXPECT_EQ(carLog->enters, std::vector<std::string>{"WP_7"});  // the body's object hears it too
+}
+
+TEST_F(EventsTest, CollisionEnterOncePerContactWithTheOtherSidesObject) {
+  auto* ground = Ground(0);
+  auto* groundLog = ground->AddComponent<EventLog>();
+  auto* root = GameObject::Create("Bus");
+  root->transform().setPosition({0, 3, 0});
+  Box("Body", {0, 3, 0}, {2, 1, 2}, root);
+  Body(root, 100);
+  auto* busLog = root->AddComponent<EventLog>();
+  Seconds(3);
+  EXPECT_EQ(busLog->collisions, std::vector<std::string>{"Ground"});
+  EXPECT_EQ(groundLog->collisions, std::vector<std::string>{"Bus"});  // the body's object, not its child
+  EXPECT_GT(busLog->last.normal.y, 0.9f);                             // pushes the bus up
+  EXPECT_GT(busLog->last.impulse, 0);
+  // Lifted off and dropped again: a new contact.
+  root->transform().setPosition({0, 2, 0});
+  Seconds(2);
+  EXPECT_EQ(busLog->collisions.size(), 2u);
+}
+
+TEST_F(EventsTest, KinematicBodiesRaiseNoCollisionsWithStatics) {
+  Ground(0);
+  auto* rb = Body(Box("K", {0, 0.4f, 0}, Vec3(1)));
+  rb->setIsKinematic(true);
+  auto* log = rb->gameObject()->AddComponent<EventLog>();
+  Steps(10);
+  EXPECT_TRUE(log->collisions.empty());
+}
+
+TEST_F(EventsTest, IgnoredLayerPairPassesThroughAndCanBeAllowedAgain) {
+  auto* ground = Ground(0);
+  ground->setLayer(13);
+  auto* go = Box("Car", {0, 3, 0}, Vec3(1));
+  go->setLayer(8);
+  auto* rb = Body(go);
+  auto* log = go->AddComponent<EventLog>();
+  Physics::IgnoreLayerCollision(8, 13);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(13, 8));
+  Seconds(1.5f);
+  EXPECT_LT(go->transform().position().y, -3);  // fell through
+  EXPECT_TRUE(log->collisions.empty());
+  Physics::IgnoreLayerCollision(8, 13, false);
+  rb->transform().setPosition({0, 3, 0});
+  rb->setVelocity(Vec3(0));
+  Seconds(2);
+  EXPECT_NEAR(go->transform().position().y, 0.5f, 0.05f);
+  // Moving the object to an ignored layer at run time lets it through again.
+  Physics::IgnoreLayerCollision(14, 13);
+  go->setLayer(14);
+  Seconds(1.5f);
+  EXPECT_LT(go->transform().position().y, -3);
+}
+
+TEST_F(EventsTest, RaycastFindsTheNearestObjectWithItsTagAndTransform) {
+  auto* a = Box("Truck", {0, 0, 10}, {2, 2, 2});
+  a->setTag("AI");
+  Box("Wall", {0, 0, 20}, {4, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_EQ(hit.gameObject()->tag(), "AI");
+  EXPECT_EQ(hit.transform, &a->transform());
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 9, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  EXPECT_EQ(hit.collider, a->GetComponent<BoxCollider>());
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.9f));  // too short
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit, 50));   // wrong way
+  // The layer mask skips the truck; the wall behind is found.
+  a->setLayer(8);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, ~(1u << 8)));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject()->name(), "Truck");
+  EXPECT_EQ(all[1].gameObject()->name(), "Wall");
+}
+
+TEST_F(EventsTest, RaycastOnABodyNamesTheBodyAndTheChildCollider) {
+  auto* car = GameObject::Create("Car");
+  car->setTag("AI");
+  car->transform().setPosition({0, 0, 10});
+  auto* shell = Box("Shell", {0, 0, 10}, {2, 2, 4}, car);
+  Body(car)->setUseGravity(false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_EQ(hit.gameObject(), car);
+  EXPECT_EQ(hit.collider, shell->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, car->GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 8, 1e-3f);
+}
+
+TEST_F(EventsTest, RaycastTriggersStartingInsideAndNewColliders) {
+  auto* zone = Box("Zone", {0, 0, 10}, {2, 2, 2});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+  Physics::SetQueriesHitTriggers(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  Physics::SetQueriesHitTriggers(true);
+  // From inside a collider, that collider is not hit; the one beyond is.
+  Box("Far", {0, 0, 30}, Vec3(2));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 50));
+  EXPECT_EQ(hit.gameObject()->name(), "Far");
+  // Layer "Ignore Raycast" is skipped by default.
+  GameObject::Find("Far")->setLayer(kIgnoreRaycastLayer);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 50));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 50, kAllLayers));
+}
+
+TEST_F(EventsTest, StaticColliderFollowsItsTransformAndGetColliderFindsIt) {
+  auto* wall = Box("Wall", {0, 0, 10}, Vec3(2));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  wall->transform().setPosition({0, 0, 20});
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_NEAR(hit.distance, 19, 1e-3f);
+  wall->transform().setLocalScale({1, 1, 4});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_NEAR(hit.distance, 16, 1e-3f);
+  EXPECT_EQ(Physics::GetCollider(*wall), wall->GetComponent<BoxCollider>());
+  Physics::GetCollider(*wall)->setEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+  EXPECT_EQ(Physics::GetCollider(*GameObject::Create("empty")), nullptr);
+}
+
+TEST_F(EventsTest, CopiesOfATemplateCollideOnTheirOwn) {
+  auto* tmpl = Box("Crate", {0, 5, 0}, Vec3(1));
+  Body(tmpl, 5);
+  tmpl->SetActive(false);
+  Ground(0);
+  auto* a = GameObject::Instantiate(*tmpl, {0, 3, 0}, Quat(1, 0, 0, 0));
+  auto* b = GameObject::Instantiate(*tmpl, {0, 6, 0}, Quat(1, 0, 0, 0));
+  a->SetActive(true);
+  b->SetActive(true);
+  Seconds(3);
+  EXPECT_NEAR(a->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(b->transform().position().y, 1.5f, 0.05f);
+  EXPECT_FLOAT_EQ(tmpl->transform().position().y, 5);
+  GameObject::Destroy(a);
+  Seconds(1.5f);
+  EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace vt::test
