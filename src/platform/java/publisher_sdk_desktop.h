@@ -13,6 +13,7 @@
 // for its placement does nothing and is not counted. Every answer comes
 // through the listener proxy, so it reaches the game on the main thread at
 // the start of a frame, never inside the call that asked for it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
