@@ -164,7 +164,10 @@ JavaPlugin* JavaBridge::plugin(std::string_view className) const {
 template <class F>
 JavaValue JavaBridge::Answer(JavaCall call, F&& answer) {
   const size_t index = recorder_.calls_.size();
-  const std::string what = call.ToString();
+  // The log names the member only: arguments may carry the SDK's keys.
+  const std::string what =
+      call.className + (call.kind == JavaCallKind::Instance ? "#" : ".") + call.method +
+      (call.kind == JavaCallKind::Field ? "" : "(" + std::to_string(call.args.size()) + " arguments)");
   recorder_.calls_.push_back(std::move(call));
   std::optional<JavaValue> result;
   try {

@@ -102,7 +102,9 @@ TEST_F(JavaBridgeTest, MissingClassMethodOrFieldIsLoggedRecordedAndGivesNone) {
     JavaValue v = JavaValue(1);
     EXPECT_NO_THROW(v = c.call()) << c.line;
     EXPECT_TRUE(v.isNone()) << c.line;
-    EXPECT_TRUE(log.Contains("not found, skipped: " + c.line)) << c.line;
+    // The log names the member, never the argument values (they may be keys).
+    EXPECT_TRUE(log.Contains("not found, skipped: " + c.line.substr(0, c.line.find('(')))) << c.line;
+    EXPECT_FALSE(log.Contains("\"top\"")) << c.line;
     ASSERT_FALSE(recorder().calls().empty());
     EXPECT_EQ(recorder().calls().back().ToString(), c.line);
     EXPECT_FALSE(recorder().calls().back().answered) << c.line;
