@@ -1,0 +1,154 @@
+#include "content/road_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt::content {
+
+namespace {
+Vec3 Forward(float headingDeg) {
+  float h = glm::radians(headingDeg);
+  return {std::sin(h), 0, std::cos(h)};
+}
+Vec3 Right(float headingDeg) {
+  float h = glm::radians(headingDeg);
+  return {std::cos(h), 0, -std::sin(h)};
+}
+}  // namespace
+
+RoadPath::RoadPath(const TrackData& track) {
+  length_ = track.roadLength();
+  int n = std::max(2, static_cast<int>(std::ceil(length_ / kStep)) + 1);
+  float ds = length_ / static_cast<float>(n - 1);
+
+  // Segment of each sample, the heading by integrating each segment's
+  // constant curvature, and the raw grade.
+  std::vector<float> grade(static_cast<size_t>(n));
+  samples_.resize(static_cast<size_t>(n));
+  size_t seg = 0;
+  float segStart = 0;
+  for (int i = 0; i < n; ++i) {
+    float s = ds * static_cast<float>(i);
+    while (seg + 1 < track.segments.size() && s > segStart + track.segments[seg].length) {
+      segStart += track.segments[seg].length;
+      ++seg;
+    }
+    samples_[i].s = s;
+    samples_[i].segment = static_cast<int>(seg);
+    grade[i] = track.segments[seg].climb / track.segments[seg].length;
+  }
+  // Heading at s: sum of whole turns before the segment plus the part of this one.
+  {
+    float before = 0, startS = 0;
+    size_t k = 0;
+    for (int i = 0; i < n; ++i) {
+      float s = samples_[i].s;
+      while (k + 1 < track.segments.size() && s > startS + track.segments[k].length) {
+        before += track.segments[k].turn;
+        startS += track.segments[k].length;
+        ++k;
+      }
+      float f = std::clamp((s - startS) / track.segments[k].length, 0.f, 1.f);
+      samples_[i].heading = before + track.segments[k].turn * f;
+    }
+  }
+  // Smoothed grade: a running mean over kGradeSmoothing metres.
+  int half = std::max(1, static_cast<int>(kGradeSmoothing / ds / 2));
+  std::vector<float> prefix(static_cast<size_t>(n) + 1, 0);
+  for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + grade[i];
+  std::vector<float> smooth(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    int a = std::max(0, i - half), b = std::min(n - 1, i + half);
+    smooth[i] = (prefix[b + 1] - prefix[a]) / static_cast<float>(b - a + 1);
+  }
+  // Positions: the exact chord of each small arc between samples.
+  Vec3 p{0};
+  for (int i = 0; i < n; ++i) {
+    RoadSample& r = samples_[i];
+    if (i > 0) {
+      const RoadSample& q = samples_[i - 1];
+      float mid = 0.5f * (q.heading + r.heading);
+      Vec3 f = Forward(mid);
+      p.x += f.x * ds;
+      p.z += f.z * ds;
+      p.y += 0.5f * (smooth[i - 1] + smooth[i]) * ds;
+    }
+    r.position = p;
+    r.forward = Forward(r.heading);
+    r.right = Right(r.heading);
+    maxGrade_ = std::max(maxGrade_, std::abs(smooth[i]));
+  }
+  min_ = max_ = {samples_[0].position.x, samples_[0].position.z};
+  for (const auto& r : samples_) {
+    min_ = glm::min(min_, Vec2(r.position.x, r.position.z));
+    max_ = glm::max(max_, Vec2(r.position.x, r.position.z));
+  }
+}
+
+RoadSample RoadPath::At(float s) const {
+  s = std::clamp(s, 0.f, length_);
+  float ds = samples_[1].s - samples_[0].s;
+  int i = std::min(static_cast<int>(s / ds), static_cast<int>(samples_.size()) - 2);
+  float f = std::clamp((s - samples_[i].s) / ds, 0.f, 1.f);
+  const RoadSample& a = samples_[i];
+  const RoadSample& b = samples_[i + 1];
+  RoadSample r = f < 0.5f ? a : b;
+  r.s = s;
+  r.position = glm::mix(a.position, b.position, f);
+  r.heading = a.heading + (b.heading - a.heading) * f;
+  r.forward = Forward(r.heading);
+  r.right = Right(r.heading);
+  return r;
+}
+
+Vec3 RoadPath::PointAt(float s, float lateral) const {
+  RoadSample r = At(s);
+  return r.position + r.right * lateral;
+}
+
+Quat RoadPath::RotationAt(float s, bool reverse) const {
+  RoadSample r = At(s);
+  return EulerToQuat({0, WrapAngle(r.heading + (reverse ? 180.f : 0.f)), 0});
+}
+
+RoadPoint RoadPath::Refine(int around, float x, float z) const {
+  int n = static_cast<int>(samples_.size());
+  RoadPoint best;
+  best.distance = 1e30f;
+  for (int i = std::max(0, around - 6); i < std::min(n - 1, around + 6); ++i) {
+    const Vec3& a = samples_[i].position;
+    const Vec3& b = samples_[i + 1].position;
+    Vec2 ab{b.x - a.x, b.z - a.z};
+    Vec2 ap{x - a.x, z - a.z};
+    float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
+    Vec2 c = Vec2(a.x, a.z) + ab * t;
+    float d = glm::length(Vec2(x, z) - c);
+    if (d < best.distance) {
+      best.distance = d;
+      best.index = i;
+      best.s = samples_[i].s + (samples_[i + 1].s - samples_[i].s) * t;
+      best.height = a.y + (b.y - a.y) * t;
+      Vec3 right = glm::mix(samples_[i].right, samples_[i + 1].right, t);
+      best.lateral = (x - c.x) * right.x + (z - c.y) * right.z;
+    }
+  }
+  return best;
+}
+
+RoadPoint RoadPath::Nearest(float x, float z) const {
+  // Every fifth sample first, then the exact foot near the best of them.
+  int n = static_cast<int>(samples_.size());
+  int bestI = 0;
+  float bestD = 1e30f;
+  for (int i = 0; i < n; i += 5) {
+    float dx = samples_[i].position.x - x, dz = samples_[i].position.z - z;
+    float d = dx * dx + dz * dz;
+    if (d < bestD) {
+      bestD = d;
+      bestI = i;
+    }
+  }
+  return Refine(bestI, x, z);
+}
+
+}  // namespace vt::content

@@ -1,0 +1,62 @@
+#pragma once
+// The road's centreline, sampled every kStep metres: position (the road
+// surface), heading and the segment each sample lies on. Distances along the
+// road ("s") start at 0 at the world origin.
+#include <vector>
+
+#include "content/track_data.h"
+#include "platform/core/math.h"
+
+namespace vt::content {
+
+struct RoadSample {
+  float s = 0;
+  Vec3 position{0};   // centre of the road surface
+  float heading = 0;  // yaw, degrees (0 = +Z, 90 = +X)
+  Vec3 forward{0, 0, 1};
+  Vec3 right{1, 0, 0};  // horizontal
+  int segment = 0;
+};
+
+struct RoadPoint {
+  int index = 0;       // the sample before the point
+  float s = 0;         // distance along the road
+  float distance = 0;  // horizontal distance from the centreline
+  float lateral = 0;   // signed: + on the right of the road
+  float height = 0;    // the road surface's height there
+};
+
+class RoadPath {
+ public:
+  static constexpr float kStep = 2;
+  // Grades are smoothed over this distance, so the road has no kinks.
+  static constexpr float kGradeSmoothing = 40;
+
+  explicit RoadPath(const TrackData& track);
+
+  float length() const { return length_; }
+  const std::vector<RoadSample>& samples() const { return samples_; }
+  // The centreline at s (clamped to the road), interpolated.
+  RoadSample At(float s) const;
+  // A point at s, `lateral` metres to the right of the centre, on the surface.
+  Vec3 PointAt(float s, float lateral) const;
+  // A rotation facing along the road at s (reverse: against it).
+  Quat RotationAt(float s, bool reverse = false) const;
+  // The nearest centreline point to (x, z), by horizontal distance.
+  RoadPoint Nearest(float x, float z) const;
+  // The horizontal bounds of the centreline.
+  Vec2 minXZ() const { return min_; }
+  Vec2 maxXZ() const { return max_; }
+  // Steepest grade (rise over run) anywhere on the road.
+  float maxGrade() const { return maxGrade_; }
+
+ private:
+  RoadPoint Refine(int around, float x, float z) const;
+
+  std::vector<RoadSample> samples_;
+  float length_ = 0;
+  Vec2 min_{0}, max_{0};
+  float maxGrade_ = 0;
+};
+
+}  // namespace vt::content

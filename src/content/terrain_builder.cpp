@@ -1,0 +1,266 @@
+#include "content/terrain_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "content/layers.h"
+#include "content/mesh_builder.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace vt::content {
+
+namespace {
+
+constexpr int kMaxSamples = 24000;
+constexpr int kTileCells = 32;  // cells along each side of a render tile (even: the far mesh halves it)
+constexpr float kHillBlend = 35;
+
+float Smoothstep(float a, float b, float x) {
+  float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// Smooth hills: a few seeded waves, in [-1, 1].
+class Hills {
+ public:
+  Hills(unsigned seed, float scale) {
+    std::mt19937 rng(seed * 7919u + 17u);
+    std::uniform_real_distribution<float> u(0, 1);
+    const float lambdas[4] = {1.f, 0.53f, 0.29f, 0.17f};
+    const float amps[4] = {1.f, 0.5f, 0.25f, 0.12f};
+    for (int k = 0; k < 4; ++k) {
+      for (int j = 0; j < 2; ++j) {
+        float a = u(rng) * 2 * glm::pi<float>();
+        Wave w;
+        w.dir = Vec2(std::cos(a), std::sin(a)) * (2 * glm::pi<float>() / (scale * lambdas[k]));
+        w.phase = u(rng) * 2 * glm::pi<float>();
+        w.amp = amps[k] * 0.5f;
+        waves_.push_back(w);
+        total_ += w.amp;
+      }
+    }
+  }
+  float operator()(float x, float z) const {
+    float v = 0;
+    for (const auto& w : waves_) v += w.amp * std::sin(w.dir.x * x + w.dir.y * z + w.phase);
+    return v / total_;
+  }
+
+ private:
+  struct Wave {
+    Vec2 dir;
+    float phase, amp;
+  };
+  std::vector<Wave> waves_;
+  float total_ = 0;
+};
+
+float SegmentDistance(const Vec3& a, const Vec3& b, float x, float z, float& t) {
+  Vec2 ab{b.x - a.x, b.z - a.z}, ap{x - a.x, z - a.z};
+  t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
+  return glm::length(ap - ab * t);
+}
+
+}  // namespace
+
+float TerrainShape::HeightAt(float x, float z) const {
+  const Heightfield& f = *field;
+  float fx = std::clamp((x - origin.x) / spacing, 0.f, static_cast<float>(f.columns - 1));
+  float fz = std::clamp((z - origin.z) / spacing, 0.f, static_cast<float>(f.rows - 1));
+  int ix = std::min(static_cast<int>(fx), f.columns - 2), iz = std::min(static_cast<int>(fz), f.rows - 2);
+  float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+  float h0 = f.At(ix, iz) + (f.At(ix + 1, iz) - f.At(ix, iz)) * tx;
+  float h1 = f.At(ix, iz + 1) + (f.At(ix + 1, iz + 1) - f.At(ix, iz + 1)) * tx;
+  return origin.y + h0 + (h1 - h0) * tz;
+}
+
+Vec3 TerrainShape::NormalAt(float x, float z) const {
+  float e = spacing;
+  float dx = HeightAt(x + e, z) - HeightAt(x - e, z);
+  float dz = HeightAt(x, z + e) - HeightAt(x, z - e);
+  return glm::normalize(Vec3(-dx, 2 * e, -dz));
+}
+
+bool TerrainShape::Contains(float x, float z) const {
+  return x >= origin.x && z >= origin.z && x <= origin.x + field->size.x && z <= origin.z + field->size.y;
+}
+
+std::vector<float> DropDepths(const TrackData& track, const RoadPath& path, Side side) {
+  constexpr float kEase = 20;
+  std::vector<float> out(path.samples().size(), 0.f);
+  float segStart = 0;
+  std::vector<std::pair<float, float>> spans;  // start, end of each segment
+  for (const auto& seg : track.segments) {
+    spans.push_back({segStart, segStart + seg.length});
+    segStart += seg.length;
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    const RoadSample& r = path.samples()[i];
+    const RoadSegment& seg = track.segments[static_cast<size_t>(r.segment)];
+    if (!HasSide(seg.drop, side)) continue;
+    // Ease in over the first and out over the last metres of a drop, unless
+    // the neighbouring segment drops on this side too.
+    auto [a, b] = spans[static_cast<size_t>(r.segment)];
+    bool prevDrops = r.segment > 0 && HasSide(track.segments[static_cast<size_t>(r.segment) - 1].drop, side);
+    bool nextDrops = static_cast<size_t>(r.segment) + 1 < track.segments.size() &&
+                     HasSide(track.segments[static_cast<size_t>(r.segment) + 1].drop, side);
+    float in = prevDrops ? 1.f : Smoothstep(a, a + kEase, r.s);
+    float outF = nextDrops ? 1.f : 1.f - Smoothstep(b - kEase, b, r.s);
+    out[i] = seg.dropDepth * std::min(in, outF);
+  }
+  return out;
+}
+
+TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const std::vector<FlattenZone>& zones) {
+  TerrainShape shape;
+  const float margin = std::max(track.terrain.margin, 90.f);
+  Vec2 lo = path.minXZ() - Vec2(margin), hi = path.maxXZ() + Vec2(margin);
+  Vec2 size = hi - lo;
+  shape.spacing = std::max(5.f, std::sqrt(size.x * size.y / static_cast<float>(kMaxSamples)));
+  // Whole tiles, so every tile has the same number of cells.
+  int cellsX = static_cast<int>(std::ceil(size.x / shape.spacing / kTileCells)) * kTileCells;
+  int cellsZ = static_cast<int>(std::ceil(size.y / shape.spacing / kTileCells)) * kTileCells;
+  auto field = std::make_shared<Heightfield>();
+  field->columns = cellsX + 1;
+  field->rows = cellsZ + 1;
+  field->size = Vec2(static_cast<float>(cellsX), static_cast<float>(cellsZ)) * shape.spacing;
+  field->heights.resize(static_cast<size_t>(field->columns) * static_cast<size_t>(field->rows));
+  shape.origin = Vec3(lo.x, 0, lo.y);
+
+  const auto& samples = path.samples();
+  const float hw = track.roadWidth * 0.5f;
+  // Level beyond the verge by a cell and a half, so that no grid triangle
+  // reaching over the road edge leans up into the hills.
+  const float flat = hw + kVergeWidth + 1.5f * shape.spacing;
+  const float hillH = track.terrain.hillHeight;
+  Hills hills(track.seed, track.terrain.hillScale);
+  std::vector<float> dropLeft = DropDepths(track, path, Side::Left);
+  std::vector<float> dropRight = DropDepths(track, path, Side::Right);
+  // The land's base far from the road follows the road's heights, weighted by
+  // inverse square distance, so that valleys and passes carry on smoothly.
+  std::vector<Vec3> anchors;
+  for (size_t i = 0; i < samples.size(); i += 10) anchors.push_back(samples[i].position);
+  shape.lowestRoad = samples.front().position.y;
+  for (const auto& s : samples) shape.lowestRoad = std::min(shape.lowestRoad, s.position.y);
+
+  float minH = 1e30f, maxH = -1e30f;
+  for (int iz = 0; iz < field->rows; ++iz) {
+    for (int ix = 0; ix < field->columns; ++ix) {
+      float x = lo.x + static_cast<float>(ix) * shape.spacing;
+      float z = lo.y + static_cast<float>(iz) * shape.spacing;
+      RoadPoint rp = path.Nearest(x, z);
+      float d = rp.distance;
+      float rh = rp.height;
+      float wsum = 0, hsum = 0;
+      for (const auto& a : anchors) {
+        float dx = a.x - x, dz = a.z - z;
+        float w = 1.f / (dx * dx + dz * dz + 400.f);
+        wsum += w;
+        hsum += w * a.y;
+      }
+      float base = hsum / wsum;
+      float n = 0.5f * (hills(x, z) + 1.f);
+      float far = base + hillH * (std::pow(n, 1.5f) - 0.1f);
+      float h;
+      if (d <= flat) {
+        h = rh - kUnderRoad;
+      } else {
+        h = rh - kUnderRoad + (far - (rh - kUnderRoad)) * Smoothstep(flat, flat + kHillBlend, d);
+        float depth = (rp.lateral > 0 ? dropRight : dropLeft)[static_cast<size_t>(rp.index)];
+        if (depth > 0) {
+          float floor = rh - depth;
+          float cliff = rh - kUnderRoad + (floor - (rh - kUnderRoad)) * Smoothstep(flat, flat + 8, d);
+          float ravine = cliff + (far - cliff) * Smoothstep(flat + 45, flat + 75, d);
+          h = std::min(h, ravine);
+        }
+      }
+      // Side roads level the land beyond the main road's verge only: on a
+      // grade the crossing's height is not the road's a few metres on.
+      for (const auto& zone : zones) {
+        if (d <= flat) break;
+        float t = 0;
+        float dz = SegmentDistance(zone.a, zone.b, x, z, t);
+        float zh = zone.a.y + (zone.b.y - zone.a.y) * t - kUnderRoad;
+        float keep =
+            std::max(Smoothstep(zone.halfWidth + 3, zone.halfWidth + 25, dz), 1 - Smoothstep(flat, flat + 6, d));
+        h = zh + (h - zh) * keep;
+      }
+      field->heights[static_cast<size_t>(iz) * static_cast<size_t>(field->columns) + static_cast<size_t>(ix)] = h;
+      minH = std::min(minH, h);
+      maxH = std::max(maxH, h);
+    }
+  }
+  shape.minHeight = minH;
+  shape.maxHeight = maxH;
+  shape.field = std::move(field);
+  return shape;
+}
+
+namespace {
+
+std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData& track, const RoadPath& path, int x0,
+                                     int z0, int step) {
+  const Heightfield& f = *shape.field;
+  const float hw = track.roadWidth * 0.5f;
+  const TerrainLook& look = track.terrain;
+  Mesh m;
+  int n = kTileCells / step + 1;
+  Hills tint(track.seed + 101u, 23.f);
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < n; ++i) {
+      int ix = x0 + i * step, iz = z0 + k * step;
+      float x = shape.origin.x + static_cast<float>(ix) * shape.spacing;
+      float z = shape.origin.z + static_cast<float>(iz) * shape.spacing;
+      float h = f.At(ix, iz);
+      Vec3 nrm = shape.NormalAt(x, z);
+      float d = path.Nearest(x, z).distance;
+      // Grass, a touch lighter or darker in patches; bare rock on steep
+      // slopes; the verge beside the road; the peak colour up high.
+      float shade = 1.f + 0.08f * tint(x, z);
+      Color c{look.grass.r * shade, look.grass.g * shade, look.grass.b * shade, 1};
+      c = Mix(c, look.rock, Smoothstep(0.86f, 0.7f, nrm.y));
+      c = Mix(c, look.peak, Smoothstep(look.peakHeight, look.peakHeight + 6, h - shape.lowestRoad));
+      c = Mix(look.verge, c, Smoothstep(hw + kVergeWidth - 2, hw + kVergeWidth + 4, d));
+      m.positions.push_back({x - shape.origin.x, h, z - shape.origin.z});
+      m.normals.push_back(nrm);
+      m.colors.push_back(c);
+    }
+  }
+  for (int k = 0; k + 1 < n; ++k)
+    for (int i = 0; i + 1 < n; ++i) {
+      auto a = static_cast<uint32_t>(k * n + i);
+      auto b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+  return Share(std::move(m));
+}
+
+}  // namespace
+
+GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, const RoadPath& path,
+                               GameObject& parent) {
+  GameObject* terrain = GameObject::Create("Terrain", &parent);
+  terrain->setLayer(kGroundLayer);
+  terrain->transform().setLocalPosition(shape.origin);
+  terrain->AddComponent<TerrainCollider>()->setTerrainData(shape.field);
+  const Heightfield& f = *shape.field;
+  int tilesX = (f.columns - 1) / kTileCells, tilesZ = (f.rows - 1) / kTileCells;
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx) {
+      GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
+      auto* r = tile->AddComponent<MeshRenderer>();
+      r->setSharedMesh(TileMesh(shape, track, path, tx * kTileCells, tz * kTileCells, 1));
+      r->setFarMesh(TileMesh(shape, track, path, tx * kTileCells, tz * kTileCells, 2),
+                    static_cast<float>(kTileCells) * shape.spacing * 1.5f);
+    }
+  return terrain;
+}
+
+}  // namespace vt::content

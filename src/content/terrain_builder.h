@@ -1,0 +1,54 @@
+#pragma once
+// The land around a road: a height field shaped from the track's hills,
+// flattened under the road and its verges, dropping into ravines where the
+// track says so; and its look, as tiles of coloured triangles.
+#include <memory>
+#include <vector>
+
+#include "content/road_path.h"
+#include "content/track_data.h"
+#include "platform/core/math.h"
+#include "platform/physics/mesh_collider.h"
+
+namespace vt {
+class GameObject;
+}
+
+namespace vt::content {
+
+// Width of the flat verge beside each road edge.
+inline constexpr float kVergeWidth = 7;
+// The land under the road lies this far below the road's surface.
+inline constexpr float kUnderRoad = 0.3f;
+
+// A straight strip of land levelled to a side road (a crossing).
+struct FlattenZone {
+  Vec3 a{0}, b{0};  // centreline ends, with their heights
+  float halfWidth = 4;
+};
+
+struct TerrainShape {
+  std::shared_ptr<Heightfield> field;
+  Vec3 origin{0};  // world position of the grid corner (smallest x and z)
+  float spacing = 5;
+  float minHeight = 0, maxHeight = 0;
+  float lowestRoad = 0;  // the road's lowest surface point
+
+  // World height by bilinear interpolation (clamped to the grid).
+  float HeightAt(float x, float z) const;
+  Vec3 NormalAt(float x, float z) const;
+  bool Contains(float x, float z) const;
+};
+
+// Depth of the drop beside the road at sample i on that side (0: none),
+// eased in and out at the ends of each drop segment.
+std::vector<float> DropDepths(const TrackData& track, const RoadPath& path, Side side);
+
+TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const std::vector<FlattenZone>& zones);
+
+// A "Terrain" child of `parent` carrying the TerrainCollider (ground layer),
+// with render tiles as its children ("Tile_<i>_<k>", each with a far mesh).
+GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, const RoadPath& path,
+                               GameObject& parent);
+
+}  // namespace vt::content

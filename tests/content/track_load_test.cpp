@@ -1,0 +1,186 @@
+// Every level's track loads from its file and holds what the race, the
+// traffic and the autopilot look for, laid out so that they can work.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "content/level_catalog.h"
+#include "content/road_path.h"
+#include "content/terrain_builder.h"
+#include "content/track_markers.h"
+#include "content/traffic_signal.h"
+#include "content_fixture.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/path_mover.h"
+
+namespace vt::test {
+namespace {
+
+using content::kLevelCount;
+
+class TrackLoadTest : public ContentFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  static GameObject* Child(GameObject* root, const std::string& name) {
+    Transform* t = root->transform().Find(name);
+    return t ? t->gameObject() : nullptr;
+  }
+  // A world point inside a box collider's volume?
+  static bool Inside(const BoxCollider& box, const Vec3& world) {
+    Vec3 local = box.transform().InverseTransformPoint(world) - box.center();
+    Vec3 h = box.size() * 0.5f;
+    return std::abs(local.x) <= h.x && std::abs(local.y) <= h.y && std::abs(local.z) <= h.z;
+  }
+};
+
+TEST_P(TrackLoadTest, LoadsWithEveryObjectTheRaceLooksFor) {
+  const int level = GetParam();
+  LogCapture log;
+  GameObject* lvl = Level(level);
+  content::TrackLoader* loader = Loader(lvl);
+  ASSERT_TRUE(loader->built());
+  EXPECT_FALSE(loader->usedFallback());
+  for (const auto& line : log.lines()) ADD_FAILURE() << "log: " << line;
+
+  // Named and tagged objects, found as the race finds them.
+  GameObject* start = GameObject::Find("Player_posi");
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(GameObject::Find("AI_Posi_1"), nullptr);
+  EXPECT_NE(start->GetComponent<MeshRenderer>(), nullptr);
+  GameObject* finish = GameObject::FindWithTag("Finish");
+  ASSERT_NE(finish, nullptr);
+  ASSERT_NE(finish->GetComponent<BoxCollider>(), nullptr);
+  EXPECT_TRUE(finish->GetComponent<BoxCollider>()->isTrigger());
+  EXPECT_FALSE(GameObject::FindGameObjectsWithTag("Booster").empty());
+  EXPECT_GE(GameObject::FindGameObjectsWithTag("FailCube").size(), 1u);
+  ASSERT_NE(GameObject::Find("FailCube_Below"), nullptr);
+
+  auto zones = GameObject::FindGameObjectsWithTag("AI_CAR_TRIGGER");
+  ASSERT_FALSE(zones.empty());
+  for (auto* z : zones) {
+    auto* link = z->GetComponent<content::ScriptedVehicleZone>();
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->AICar(), nullptr) << z->name();
+    EXPECT_FALSE(link->AICar()->IsMoving());
+    EXPECT_TRUE(z->GetComponent<BoxCollider>()->isTrigger());
+  }
+
+  // Waypoint lines: children tagged "Waypoint", names unique on the track.
+  std::set<std::string> names;
+  for (const char* c : {"Waypoints_TRACK", "AI_START_WAYPOINT", "AI_END_WAYPOINT"}) {
+    GameObject* container = GameObject::Find(c);
+    ASSERT_NE(container, nullptr) << c;
+    ASSERT_GE(container->transform().childCount(), 3) << c;
+    for (auto* ch : container->transform().children()) {
+      EXPECT_TRUE(ch->gameObject()->CompareTag("Waypoint"));
+      EXPECT_TRUE(names.insert(ch->gameObject()->name()).second) << "duplicate " << ch->gameObject()->name();
+    }
+  }
+
+  // Traffic spawn points: some on the end section, some not.
+  int spawns = 0, ends = 0;
+  for (auto& o : engine().objects())
+    if (auto* sp = o->GetComponent<content::TrafficSpawnPoint>()) {
+      ++spawns;
+      ends += sp->EndTraffic ? 1 : 0;
+    }
+  EXPECT_GT(spawns - ends, 0);
+  EXPECT_GT(ends, 0);
+
+  // Signals come in pairs, one per direction, with a trigger stop line.
+  auto red = GameObject::FindGameObjectsWithTag(content::TrafficSignal::kRedTag);
+  auto green = GameObject::FindGameObjectsWithTag(content::TrafficSignal::kGreenTag);
+  EXPECT_EQ((red.size() + green.size()) % 2, 0u);
+  for (auto* list : {&red, &green})
+    for (auto* s : *list) EXPECT_NE(s->GetComponent<content::TrafficSignal>(), nullptr);
+
+  for (auto* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+    ASSERT_NE(o->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_FALSE(o->GetComponent<BoxCollider>()->isTrigger());
+  }
+
+  // The race keeps a bus's own rotation at the start: the road must head +Z there.
+  EXPECT_NEAR(start->transform().forward().z, 1.f, 1e-3f);
+
+  // Sized for the clock: about 7 m/s over the limit, for the slowest bus and traffic.
+  const float limit = content::LevelTimeLimit(level);
+  EXPECT_GT(loader->info().raceDistance, 5.5f * limit);
+  EXPECT_LT(loader->info().raceDistance, 8.f * limit);
+  EXPECT_LT(loader->info().maxGrade, 0.09f);
+  // Drawn in chunks, a frame shows a part of this; the whole stays modest.
+  EXPECT_LT(loader->info().renderTriangles, 150000);
+  RecordProperty("renderTriangles", loader->info().renderTriangles);
+}
+
+// The land never covers the road, fail zones stay off the road and its
+// verges, and the racing line keeps to the road.
+TEST_P(TrackLoadTest, LandAndFailZonesLeaveTheRoadClear) {
+  const int level = GetParam();
+  GameObject* lvl = Level(level);
+  GameObject* road = Child(lvl, "Road");
+  ASSERT_NE(road, nullptr);
+  auto* terrainObj = Child(lvl, "Terrain");
+  ASSERT_NE(terrainObj, nullptr);
+  const auto& field = *terrainObj->GetComponent<TerrainCollider>()->terrainData();
+  const Vec3 origin = terrainObj->transform().position();
+  const PhysicsMesh& roadMesh = *road->GetComponent<MeshCollider>()->sharedMesh();
+
+  std::vector<BoxCollider*> fails;
+  for (auto* f : GameObject::FindGameObjectsWithTag("FailCube")) fails.push_back(f->GetComponent<BoxCollider>());
+
+  // Road collider vertices come in pairs: left and right edge of each sample.
+  int covered = 0, inFail = 0;
+  for (size_t i = 0; i < roadMesh.vertices.size(); ++i) {
+    const Vec3& edge = roadMesh.vertices[i];
+    float h = origin.y + field.HeightAt(edge.x - origin.x, edge.z - origin.z);
+    if (h > edge.y + 0.01f) {
+      ++covered;
+      if (covered < 6)
+        printf("covered at vertex %zu (%.1f %.1f %.1f) by %.2f\n", i, edge.x, edge.y, edge.z, h - edge.y);
+    }
+    Vec3 bus = edge + Vec3(0, 1.5f, 0);
+    for (auto* f : fails)
+      if (Inside(*f, bus)) ++inFail;
+  }
+  EXPECT_EQ(covered, 0);
+  EXPECT_EQ(inFail, 0);
+
+  // Racing line: every waypoint stands on the road surface.
+  for (auto* ch : GameObject::Find("Waypoints_TRACK")->transform().children()) {
+    Vec3 p = ch->position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(p + Vec3(0, 2, 0), {0, -1, 0}, hit, 5.f, 1u << 13)) << ch->gameObject()->name();
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Road") << ch->gameObject()->name();
+  }
+}
+
+// A traffic vehicle created at a spawn point looks ahead 100 units for a
+// waypoint of its own line: it must find one.
+TEST_P(TrackLoadTest, TrafficSpawnPointsSeeAWaypointOfTheirLine) {
+  GameObject* lvl = Level(GetParam());
+  (void)lvl;
+  Frames(1);
+  for (auto& o : engine().objects()) {
+    auto* sp = o->GetComponent<content::TrafficSpawnPoint>();
+    if (!sp) continue;
+    Vec3 origin = o->transform().position() + Vec3(0, 1.1f, 0) + o->transform().forward() * 3.f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(origin, o->transform().forward(), hit, 100.f)) << o->name();
+    GameObject* g = hit.collider->gameObject();
+    EXPECT_TRUE(g->CompareTag("Waypoint")) << o->name() << " sees " << g->name();
+    Transform* parent = g->transform().parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->gameObject()->name(), sp->EndTraffic ? "AI_END_WAYPOINT" : "AI_START_WAYPOINT") << o->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackLoadTest, ::testing::Range(1, kLevelCount + 1),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace vt::test
