@@ -26,8 +26,9 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
     ColliderRecord* collider;
   };
 
-  QueryRay(const PhysicsWorld::Impl& w, unsigned mask, bool triggers, bool all)
-      : world_(w), mask_(mask), triggers_(triggers), all_(all) {}
+  QueryRay(const PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, unsigned mask, bool triggers,
+           bool all)
+      : world_(w), from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
@@ -35,7 +36,13 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
     if (rec->kind == ObjectKind::Trigger && !triggers_) return false;
     // A body's colliders may sit on other layers than the body: tested per hit.
     if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return false;
-    return true;
+    btScalar f;
+    btVector3 n;
+    if (rec->kind != ObjectKind::Body && RayBox(*rec->co, from_, to_, f, n)) {
+      Record({f, n, rec->co, rec->collider});  // tested here, exactly; Bullet need not
+      return false;
+    }
+    return rec->kind == ObjectKind::Body || rec->co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -47,24 +54,30 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
     if (!c || !((mask_ >> (c->go->layer() & 31)) & 1u)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    Hit h{r.m_hitFraction, n.normalized(), r.m_collisionObject, c};
+    Record({r.m_hitFraction, n.normalized(), r.m_collisionObject, c});
+    return m_closestHitFraction;
+  }
+
+  mutable std::vector<Hit> hits;
+
+ private:
+  void Record(const Hit& h) const {
     if (all_) {
       hits.push_back(h);
-      return m_closestHitFraction;
+      return;
     }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+    if (!hits.empty() && hits[0].fraction <= h.fraction) return;
+    auto* self = const_cast<QueryRay*>(this);
+    self->m_closestHitFraction = h.fraction;
+    self->m_collisionObject = h.co;
     if (hits.empty())
       hits.push_back(h);
     else
       hits[0] = h;
-    return r.m_hitFraction;
   }
 
-  std::vector<Hit> hits;
-
- private:
   const PhysicsWorld::Impl& world_;
+  btVector3 from_, to_;
   unsigned mask_;
   bool triggers_;
   bool all_;
@@ -87,7 +100,7 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxD
   Vec3 d = dir / len;
   float dist = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
-  QueryRay ray(*this, mask, triggers, all != nullptr);
+  QueryRay ray(*this, from, to, mask, triggers, all != nullptr);
   world->rayTest(from, to, ray);
   if (ray.hits.empty()) return false;
   std::stable_sort(ray.hits.begin(), ray.hits.end(),

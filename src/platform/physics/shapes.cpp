@@ -40,6 +40,44 @@ bool ValidHeightfield(const Heightfield& h) {
 
 }  // namespace
 
+bool detail::RayBox(const btCollisionObject& co, const btVector3& from, const btVector3& to, btScalar& fraction,
+                    btVector3& normal) {
+  const btCollisionShape* shape = co.getCollisionShape();
+  if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btTransform& x = co.getWorldTransform();
+  btVector3 a = x.invXform(from), b = x.invXform(to);
+  btVector3 d = b - a;
+  float enter = 0, leave = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    float s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  normal = x.getBasis() * n;
+  fraction = enter;
+  return true;
+}
+
 float Heightfield::HeightAt(float x, float z) const {
   if (columns < 2 || rows < 2 || heights.size() != static_cast<size_t>(columns) * rows) return 0;
   float fx = std::clamp(x / size.x * (columns - 1), 0.f, float(columns - 1));

@@ -25,7 +25,20 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     if (!rec || rec->kind == ObjectKind::Trigger || rec->body == &self_) return false;
-    return world_.LayersCollide(layer_, rec->layer);
+    if (!world_.LayersCollide(layer_, rec->layer)) return false;
+    btScalar f;
+    btVector3 n;
+    if (rec->kind == ObjectKind::Static && RayBox(*rec->co, m_rayFromWorld, m_rayToWorld, f, n)) {
+      if (f < m_closestHitFraction) {  // tested here, exactly; Bullet need not
+        auto* self = const_cast<WheelRay*>(this);
+        self->m_closestHitFraction = f;
+        self->m_collisionObject = rec->co;
+        self->m_hitNormalWorld = n;
+        self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
+      }
+      return false;
+    }
+    return rec->kind != ObjectKind::Static || rec->co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE;
   }
 
  private:

@@ -2,6 +2,7 @@
 // Private to the physics library: the Bullet side of the world and the
 // records that tie Bullet objects to components. Included by the library's
 // own .cpp files only.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -143,6 +144,12 @@ struct BodyRecord {
   // Object pose of the body (COM frame moved back by com).
   btTransform ComFrame(const Vec3& objectPos, const Quat& objectRot, const Vec3& objectScale) const;
 };
+
+// An exact ray test against a collision object whose shape is a box (Bullet's
+// own ray-versus-convex test is off by centimetres on large boxes). False when
+// the shape is not a box, when the ray misses, or when it starts inside.
+bool RayBox(const btCollisionObject& co, const btVector3& from, const btVector3& to, btScalar& fraction,
+            btVector3& normal);
 
 // A pair of touching collision objects, kept from step to step.
 struct Contact {

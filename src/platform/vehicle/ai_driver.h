@@ -7,7 +7,8 @@
 // towards a point lookAhead metres further along the line, and stops (brakes)
 // after the last waypoint unless the line loops. A vehicle that stays stuck
 // with the throttle open backs off for a moment and tries again.
-// Disabling the driver brakes the vehicle to a stop and holds it there.
+// Disabling the driver (or reaching the end of the line) puts the handbrake
+// on: the vehicle stops and stays.
 // VehicleHooks::hold holds it like its controller.
 #include <vector>
 
@@ -49,6 +50,8 @@ class AIDriver final : public Component {
   // Reads the waypoints again and restarts from the nearest one ahead.
   void Restart();
 
+  // Before the controllers, so that they use this step's inputs.
+  int ExecutionOrder() const override { return -10; }
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

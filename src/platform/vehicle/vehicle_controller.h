@@ -90,6 +90,9 @@ class VehicleController final : public Component {
   void setSteer(float s);
   float boost() const { return boost_; }
   void setBoost(float b);
+  // 0 to 1: brakes every wheel and never selects reverse (parking).
+  float handbrake() const { return handbrake_; }
+  void setHandbrake(float h);
 
   // Readings. Speed in km/h: speed() the magnitude, forwardSpeed() signed
   // along the vehicle's forward.
@@ -114,14 +117,16 @@ class VehicleController final : public Component {
 
  private:
   friend class AIDriver;
-  struct Axle;
   bool CheckHeld();
+  // Degrees of steering at full input at this speed.
+  float SteerLimit(float kmh) const;
   void ReadInputs();
   float FinalDrive() const;
   float TorqueAt(float rpm) const;
   void Drive(float dt);
   void ApplyAntiRoll();
   void ReleaseWheels();
+  float DrivenRadius() const;
 
   float topSpeed_ = 100;
   float maxReverseSpeed_ = 20;
@@ -136,7 +141,7 @@ class VehicleController final : public Component {
   float boostDuration_ = 2;
   bool playerControlled_ = false;
 
-  float throttle_ = 0, brake_ = 0, steer_ = 0, boost_ = 0;
+  float throttle_ = 0, brake_ = 0, steer_ = 0, boost_ = 0, handbrake_ = 0;
   float boostLeft_ = 0;
   float steerNow_ = 0;
   int gear_ = 1;

@@ -1,0 +1,256 @@
+#include "platform/vehicle/ai_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_hooks.h"
+#include "platform/vehicle/waypoint_container.h"
+
+namespace vt {
+
+namespace {
+
+constexpr float kG = 9.81f;
+constexpr float kPi = 3.14159265358979f;
+// Bends are planned for no faster than this (m/s), however gentle.
+constexpr float kStraight = 200;
+// A waypoint counts as reached this close (m).
+constexpr float kReach = 4;
+// Stuck: throttle open and slower than this (m/s) for kStuckTime seconds.
+constexpr float kStuckSpeed = 0.5f;
+constexpr float kStuckTime = 2.5f;
+constexpr float kBackOffTime = 1.5f;
+// Farther than this from the line (m), it looks for the nearest waypoint again.
+constexpr float kLost = 40;
+
+Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+// Radius of the circle through three points, in plan view.
+float TurnRadius(const Vec3& a, const Vec3& b, const Vec3& c) {
+  Vec3 ab = Flat(b - a), bc = Flat(c - b), ca = Flat(a - c);
+  float cross = std::fabs(ab.x * bc.z - ab.z * bc.x);
+  if (cross < 1e-6f) return 1e9f;
+  return glm::length(ab) * glm::length(bc) * glm::length(ca) / (2 * cross);
+}
+
+}  // namespace
+
+void AIDriver::setWaypointContainer(GameObject* container) {
+  container_ = container;
+  loaded_ = false;
+  if (gameObject() && isActiveAndEnabled()) Restart();
+}
+
+void AIDriver::Awake() { controller_ = gameObject()->GetComponent<VehicleController>(); }
+
+void AIDriver::OnEnable() {
+  if (!controller_) controller_ = gameObject()->GetComponent<VehicleController>();
+  if (controller_) controller_->driver_ = this;
+  stuckTime_ = reverseLeft_ = 0;
+}
+
+void AIDriver::OnDisable() {
+  Park();
+  if (controller_ && controller_->driver_ == this) controller_->driver_ = nullptr;
+}
+
+void AIDriver::Start() {
+  if (!loaded_) Restart();
+}
+
+void AIDriver::OnCloned(const std::function<GameObject*(const GameObject*)>& map) {
+  if (GameObject* c = container_.get()) container_ = map(c);
+  controller_ = nullptr;
+  loaded_ = false;
+}
+
+void AIDriver::Park() {
+  if (!controller_) return;
+  controller_->setThrottle(0);
+  controller_->setBrake(0);
+  controller_->setHandbrake(1);
+  controller_->setSteer(0);
+}
+
+void AIDriver::LoadWaypoints() {
+  loaded_ = true;
+  points_.clear();
+  cornerSpeed_.clear();
+  loop_ = false;
+  GameObject* c = container_.get();
+  if (!c) return;
+  if (auto* wc = c->GetComponent<WaypointContainer>()) {
+    points_ = wc->positions();
+    loop_ = wc->loop();
+  } else {
+    for (Transform* ch : c->transform().children())
+      if (ch->gameObject()->CompareTag("Waypoint")) points_.push_back(ch->position());
+  }
+  const size_t n = points_.size();
+  cornerSpeed_.assign(n, kStraight);
+  for (size_t i = 0; i < n; ++i) {
+    bool first = i == 0, last = i + 1 == n;
+    if ((first || last) && !loop_) continue;
+    const Vec3& a = points_[first ? n - 1 : i - 1];
+    const Vec3& b = points_[i];
+    const Vec3& d = points_[last ? 0 : i + 1];
+    cornerSpeed_[i] = std::min(kStraight, std::sqrt(cornerGrip_ * kG * TurnRadius(a, b, d)));
+  }
+}
+
+int AIDriver::NearestAhead(const Vec3& pos, const Vec3& fwd) const {
+  int best = -1, any = 0;
+  float bestD = 1e30f, anyD = 1e30f;
+  for (size_t i = 0; i < points_.size(); ++i) {
+    Vec3 d = points_[i] - pos;
+    float dist = glm::length(d);
+    if (dist < anyD) {
+      anyD = dist;
+      any = static_cast<int>(i);
+    }
+    if (glm::dot(Flat(d), Flat(fwd)) > 0 && dist < bestD) {
+      bestD = dist;
+      best = static_cast<int>(i);
+    }
+  }
+  return best >= 0 ? best : any;
+}
+
+void AIDriver::Restart() {
+  LoadWaypoints();
+  finished_ = false;
+  stuckTime_ = reverseLeft_ = 0;
+  current_ = points_.empty() ? 0 : NearestAhead(transform().position(), transform().forward());
+}
+
+// The point `distance` metres along the line from `from`'s place on the
+// segment that ends at waypoint `segment`.
+Vec3 AIDriver::PointAlong(int segment, const Vec3& from, float distance) const {
+  const int n = static_cast<int>(points_.size());
+  Vec3 a = segment > 0 ? points_[static_cast<size_t>(segment - 1)] : (loop_ ? points_.back() : from);
+  Vec3 b = points_[static_cast<size_t>(segment)];
+  Vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 1e-6f ? std::clamp(glm::dot(from - a, ab) / len2, 0.f, 1.f) : 1.f;
+  Vec3 q = a + ab * t;
+  int next = segment;
+  for (int guard = 0; guard < n + 1; ++guard) {
+    Vec3 to = points_[static_cast<size_t>(next)] - q;
+    float d = glm::length(to);
+    if (d >= distance) return q + to * (distance / std::max(d, 1e-6f));
+    distance -= d;
+    q = points_[static_cast<size_t>(next)];
+    if (next + 1 < n)
+      ++next;
+    else if (loop_)
+      next = 0;
+    else
+      return q;
+  }
+  return q;
+}
+
+// The fastest it may go now and still slow down in time for every bend ahead.
+float AIDriver::PlannedSpeed(int segment, const Vec3& pos, float speedMs) const {
+  const int n = static_cast<int>(points_.size());
+  float horizon = speedMs * speedMs / (2 * brakingDeceleration_) + 30;
+  float allowed = kStraight;
+  float along = glm::length(points_[static_cast<size_t>(segment)] - pos);
+  Vec3 prev = points_[static_cast<size_t>(segment)];
+  int i = segment;
+  for (int guard = 0; guard < n && along < horizon; ++guard) {
+    allowed = std::min(allowed, std::sqrt(cornerSpeed_[static_cast<size_t>(i)] * cornerSpeed_[static_cast<size_t>(i)] +
+                                          2 * brakingDeceleration_ * along));
+    if (i + 1 < n)
+      ++i;
+    else if (loop_)
+      i = 0;
+    else {
+      // The end of the line: come to a stop there.
+      allowed = std::min(allowed, std::sqrt(2 * brakingDeceleration_ * along));
+      break;
+    }
+    along += glm::length(points_[static_cast<size_t>(i)] - prev);
+    prev = points_[static_cast<size_t>(i)];
+  }
+  return allowed;
+}
+
+void AIDriver::FixedUpdate() {
+  if (!controller_) controller_ = gameObject()->GetComponent<VehicleController>();
+  if (!controller_ || VehicleSystem::Of(gameObject()->engine()).Held(*gameObject())) return;
+  if (!loaded_) Restart();
+  const int n = static_cast<int>(points_.size());
+  if (n == 0 || finished_) {
+    targetSpeed_ = 0;
+    Park();
+    return;
+  }
+  const float dt = Time::deltaTime();
+  const Vec3 pos = transform().position();
+  const Vec3 fwd = transform().forward();
+  Rigidbody* body = controller_->body();
+  const float speed = body ? glm::dot(body->velocity(), fwd) : 0.f;
+
+  // Progress: past the end of the current segment, or close to its waypoint.
+  for (int guard = 0; guard < n; ++guard) {
+    Vec3 b = points_[static_cast<size_t>(current_)];
+    Vec3 a = current_ > 0 ? points_[static_cast<size_t>(current_ - 1)] : (loop_ ? points_.back() : pos);
+    Vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    bool passed = len2 > 1e-6f && glm::dot(pos - a, ab) / len2 >= 1;
+    if (!passed && glm::length(Flat(b - pos)) > kReach + std::fabs(speed) * 0.1f) break;
+    if (current_ + 1 < n) {
+      ++current_;
+    } else if (loop_) {
+      current_ = 0;
+    } else {
+      current_ = n;
+      finished_ = true;
+      targetSpeed_ = 0;
+      Park();
+      return;
+    }
+  }
+  if (glm::length(points_[static_cast<size_t>(current_)] - pos) > kLost + std::fabs(speed) * 2)
+    current_ = NearestAhead(pos, fwd);
+
+  // Steering: towards a point along the line ahead.
+  Vec3 target = PointAlong(current_, pos, lookAhead_ + std::fabs(speed) * 0.35f);
+  Vec3 local = transform().InverseTransformDirection(target - pos);
+  float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * (180.f / kPi);
+  float steer = std::clamp(angle / std::max(controller_->SteerLimit(speed * 3.6f), 1.f), -1.f, 1.f);
+
+  // Speed: the planned one, no more than maxSpeed.
+  float want = std::min(maxSpeed_ / 3.6f, PlannedSpeed(current_, pos, std::fabs(speed)));
+  targetSpeed_ = want * 3.6f;
+  float err = want - speed;
+  float throttle = std::clamp(err / 2.f, 0.f, 1.f);
+  float brake = err < -1.f ? std::clamp(-err / 4.f, 0.f, 1.f) : 0.f;
+
+  // Stuck against something: back off for a moment, steering the other way.
+  controller_->setHandbrake(0);
+  if (reverseLeft_ > 0) {
+    reverseLeft_ -= dt;
+    controller_->setThrottle(0);
+    controller_->setBrake(1);
+    controller_->setSteer(-steer);
+    return;
+  }
+  if (throttle > 0.5f && std::fabs(speed) < kStuckSpeed)
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0;
+  if (stuckTime_ > kStuckTime) {
+    stuckTime_ = 0;
+    reverseLeft_ = kBackOffTime;
+  }
+  controller_->setThrottle(throttle);
+  controller_->setBrake(brake);
+  controller_->setSteer(steer);
+}
+
+}  // namespace vt
