@@ -37,52 +37,73 @@ class RaceWatch final : public Component {
   }
 };
 
-class AutopilotTest : public ContentFixture, public ::testing::WithParamInterface<int> {};
+struct DriveResult {
+  double seconds = -1;  // to the finish; -1 if it never got there
+  double failedAfter = -1;
+  std::string failZone;
+  int samples = 0, offRoad = 0;
+  float topSpeed = 0;
+};
+
+class AutopilotTest : public ContentFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Bus 1 on the current track, as the race places it, on autopilot for at
+  // most `seconds`.
+  DriveResult Drive(float seconds) {
+    DriveResult run;
+    GameObject* tmpl = content::MakeBusTemplate(content::LoadPlayerBuses()[0], false, "Bus_1");
+    GameObject* start = GameObject::Find("Player_posi");
+    if (!start) return run;
+    GameObject* bus = GameObject::Instantiate(*tmpl);
+    bus->SetActive(true);
+    bus->transform().setPosition(start->transform().position());
+    bus->setTag("Player");
+    auto* watch = bus->AddComponent<RaceWatch>();
+    if (!content::EngageAutopilot(*bus)) return run;
+    const double t0 = Time::time();
+    const int maxFrames = static_cast<int>(seconds / kFrame);
+    // Twice a second: is the bus over the road surface (not the land beside it)?
+    for (int i = 0; i < maxFrames && watch->finishedAt < 0 && watch->failedAt < 0; ++i) {
+      Frames(1);
+      if (i % 30 != 29) continue;
+      ++run.samples;
+      RaycastHit hit;
+      bool onRoad = Physics::Raycast(bus->transform().position() + Vec3(0, 1, 0), {0, -1, 0}, hit, 4.f,
+                                     1u << content::kGroundLayer) &&
+                    hit.collider->gameObject()->name() == "Road";
+      run.offRoad += onRoad ? 0 : 1;
+      run.topSpeed = std::max(run.topSpeed, bus->GetComponent<VehicleController>()->speed());
+    }
+    if (watch->finishedAt >= 0) run.seconds = watch->finishedAt - t0;
+    if (watch->failedAt >= 0) run.failedAfter = watch->failedAt - t0;
+    run.failZone = watch->failZone;
+    return run;
+  }
+};
 
 TEST_P(AutopilotTest, BusOneReachesTheFinishWithinEightyPercentOfTheClock) {
   const int level = GetParam();
   const float limit = content::LevelTimeLimit(level);
   Level(level);
-  std::vector<content::BusSpec> buses = content::LoadPlayerBuses();
-  GameObject* tmpl = content::MakeBusTemplate(buses[0], false, "Bus_1");
+  DriveResult run = Drive(limit * 0.8f);
+  EXPECT_LT(run.failedAfter, 0) << "fell into " << run.failZone << " after " << run.failedAfter << " s";
+  ASSERT_GE(run.seconds, 0) << "no finish within " << limit * 0.8f << " s";
+  EXPECT_LT(run.seconds, limit * 0.8f);
+  EXPECT_EQ(run.offRoad, 0) << "of " << run.samples << " samples";
+  EXPECT_LE(run.topSpeed, content::LoadPlayerBuses()[0].topSpeed + 5);
+  std::printf("level %2d: finished in %6.1f s of %5.0f s (%.0f %%), top %.0f km/h, off the road %d/%d\n", level,
+              run.seconds, limit, 100 * run.seconds / limit, run.topSpeed, run.offRoad, run.samples);
+  RecordProperty("finishSeconds", std::to_string(run.seconds));
+}
 
-  // As the race does it: a copy, activated, moved to "Player_posi".
-  GameObject* start = GameObject::Find("Player_posi");
-  ASSERT_NE(start, nullptr);
-  GameObject* bus = GameObject::Instantiate(*tmpl);
-  bus->SetActive(true);
-  bus->transform().setPosition(start->transform().position());
-  bus->setTag("Player");
-  auto* watch = bus->AddComponent<RaceWatch>();
-  ASSERT_NE(content::EngageAutopilot(*bus), nullptr);
-
-  const double t0 = Time::time();
-  const int maxFrames = static_cast<int>(limit * 0.8f / kFrame);
-  // Twice a second: is the bus over the road surface (the road, not the land beside it)?
-  int samples = 0, offRoad = 0;
-  float topSpeed = 0;
-  for (int i = 0; i < maxFrames && watch->finishedAt < 0 && watch->failedAt < 0; ++i) {
-    Frames(1);
-    if (i % 30 != 29) continue;
-    ++samples;
-    RaycastHit hit;
-    bool onRoad = Physics::Raycast(bus->transform().position() + Vec3(0, 1, 0), {0, -1, 0}, hit, 4.f,
-                                   1u << content::kGroundLayer) &&
-                  hit.collider->gameObject()->name() == "Road";
-    offRoad += onRoad ? 0 : 1;
-    topSpeed = std::max(topSpeed, bus->GetComponent<VehicleController>()->speed());
-  }
-
-  const double took = watch->finishedAt - t0;
-  EXPECT_LT(watch->failedAt, 0) << "fell into " << watch->failZone << " at " << watch->failedAt - t0 << " s";
-  ASSERT_GE(watch->finishedAt, 0) << "no finish within " << limit * 0.8f << " s; bus at "
-                                  << bus->transform().position().x << ", " << bus->transform().position().z;
-  EXPECT_LT(took, limit * 0.8f);
-  EXPECT_EQ(offRoad, 0) << "of " << samples << " samples";
-  EXPECT_LE(topSpeed, buses[0].topSpeed + 5);
-  std::printf("level %2d: finished in %6.1f s of %5.0f s (%.0f %%), top %.0f km/h, off the road %d/%d\n", level, took,
-              limit, 100 * took / limit, topSpeed, offRoad, samples);
-  RecordProperty("finishSeconds", std::to_string(took));
+// A level whose file is broken still gets a race that can be won.
+TEST_F(AutopilotTest, TheFallbackTrackIsWinnableToo) {
+  GameObject* tmpl = content::MakeLevelTemplate(2);
+  tmpl->GetComponent<content::TrackLoader>()->file = "tracks/no_such_level.json";
+  GameObject::Instantiate(*tmpl)->SetActive(true);
+  DriveResult run = Drive(content::LevelTimeLimit(2) * 0.8f);
+  EXPECT_GE(run.seconds, 0);
+  EXPECT_EQ(run.offRoad, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Range(1, content::kLevelCount + 1),

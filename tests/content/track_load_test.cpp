@@ -112,6 +112,20 @@ TEST_P(TrackLoadTest, LoadsWithEveryObjectTheRaceLooksFor) {
   EXPECT_GT(loader->info().raceDistance, 5.5f * limit);
   EXPECT_LT(loader->info().raceDistance, 8.f * limit);
   EXPECT_LT(loader->info().maxGrade, 0.09f);
+  // Every triangle winds the way its normals face (front faces outwards);
+  // the land, smoothly shaded, faces up.
+  for (auto* r : lvl->GetComponentsInChildren<MeshRenderer>(true)) {
+    const Mesh& m = *r->sharedMesh();
+    ASSERT_TRUE(m.IsValid()) << r->gameObject()->Path();
+    const bool land = r->gameObject()->transform().parent()->gameObject()->name() == "Terrain";
+    int wrong = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const Vec3& a = m.positions[m.indices[t]];
+      Vec3 n = glm::cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a);
+      if ((land ? n.y : glm::dot(n, m.normals[m.indices[t]])) <= 0) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << r->gameObject()->Path();
+  }
   // Drawn in chunks, a frame shows a part of this; the whole stays modest.
   EXPECT_LT(loader->info().renderTriangles, 150000);
   RecordProperty("renderTriangles", loader->info().renderTriangles);

@@ -1,8 +1,10 @@
 #pragma once
 // Triangle meshes as a renderer draws them: positions, normals and per-vertex
 // colours in the owning object's local space, three indices per triangle.
-// Meshes are shared (copies of a template share them): build one, then hand
-// it out as a shared_ptr<const Mesh>.
+// A triangle's front is the side that (b - a) x (c - a) points to (glm's
+// cross product), and its vertex normals lean the same way. Meshes are
+// shared (copies of a template share them): build one, then hand it out as a
+// shared_ptr<const Mesh>.
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,97 @@
+// Moving parts of a track: signals change colour on their cycle, scripted
+// vehicles drive their path once started, and the three sky looks.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/level_catalog.h"
+#include "content/sky_looks.h"
+#include "content/track_markers.h"
+#include "content/traffic_signal.h"
+#include "content_fixture.h"
+#include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/path_mover.h"
+
+namespace vt::test {
+namespace {
+
+class TrackFeaturesTest : public ContentFixture {};
+
+TEST_F(TrackFeaturesTest, SignalsSwapTheirTagOnTheirCycle) {
+  GameObject* sig = GameObject::Create("Signal");
+  GameObject* lamp = GameObject::Create("Lamp", sig);
+  auto* lampRenderer = lamp->AddComponent<MeshRenderer>();
+  sig->AddComponent<content::TrafficSignal>(2.f, 3.f, 0.5f);
+  EXPECT_EQ(sig->tag(), "Redsignal");
+  const Color red = lampRenderer->color();
+  Seconds(1.4f);
+  EXPECT_EQ(sig->tag(), "Redsignal");
+  Seconds(0.2f);  // 0.5 + 1.6 > 2
+  EXPECT_EQ(sig->tag(), "Greensignal");
+  EXPECT_FALSE(lampRenderer->color() == red);
+  Seconds(2.8f);
+  EXPECT_EQ(sig->tag(), "Greensignal");
+  Seconds(0.3f);
+  EXPECT_EQ(sig->tag(), "Redsignal");
+  EXPECT_TRUE(lampRenderer->color() == red);
+}
+
+TEST_F(TrackFeaturesTest, SignalsOnATrackFaceTheTrafficTheyStop) {
+  Level(1);
+  GameObject* a = GameObject::Find("Signal_0_A");
+  GameObject* b = GameObject::Find("Signal_0_B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  // A stands before the crossing in the right lane facing back at traffic
+  // coming along the road; B beyond it in the left lane facing along the road,
+  // at oncoming traffic. A traffic driver stops for a red signal whose yaw
+  // differs from its own by at least 170 degrees.
+  const Vec3 road = -a->transform().forward();  // the road's direction at the crossing
+  const Vec3 ab = b->transform().position() - a->transform().position();
+  EXPECT_GT(glm::dot(ab, road), 0.f);
+  EXPECT_GT(glm::dot(b->transform().forward(), road), 0.99f);
+  EXPECT_LT(glm::dot(ab, b->transform().right()), 0.f) << "B is on the left of A";
+  EXPECT_NEAR(std::abs(a->transform().eulerAngles().y - b->transform().eulerAngles().y), 180.f, 1.f);
+}
+
+TEST_F(TrackFeaturesTest, AScriptedVehicleDrivesItsPathTowardsThePlayerOnceStarted) {
+  Level(1);
+  GameObject* zone = GameObject::FindWithTag("AI_CAR_TRIGGER");
+  ASSERT_NE(zone, nullptr);
+  PathMover* car = zone->GetComponent<content::ScriptedVehicleZone>()->AICar();
+  ASSERT_NE(car, nullptr);
+  const Vec3 at = car->transform().position();
+  Seconds(2);
+  EXPECT_LT(glm::length(car->transform().position() - at), 0.01f) << "waits until started";
+  car->StartMoving();
+  Seconds(4);
+  Vec3 now = car->transform().position();
+  EXPECT_GT(glm::length(now - at), 35.f);
+  // Towards the zone (where the player comes from), facing where it goes.
+  Vec3 z = zone->transform().position();
+  EXPECT_LT(glm::length(now - z), glm::length(at - z));
+  EXPECT_GT(glm::dot(car->transform().forward(), glm::normalize(z - now)), 0.8f);
+}
+
+TEST_F(TrackFeaturesTest, ThreeSkyLooksOnePerLevelGroup) {
+  LogCapture log;
+  auto skies = content::LoadSkyLooks();
+  EXPECT_TRUE(log.lines().empty());
+  std::set<std::tuple<float, float, float>> tops;
+  for (const auto& s : skies) {
+    ASSERT_NE(s, nullptr);
+    tops.insert({s->top.r, s->top.g, s->top.b});
+  }
+  EXPECT_EQ(tops.size(), 3u);
+  const int groups[15] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+  for (int level = 1; level <= 15; ++level) EXPECT_EQ(content::SkyGroup(level), groups[level - 1]) << level;
+
+  auto broken = content::ParseSkyLooks("{\"skies\": [{\"top\": 5}]}", "test");
+  EXPECT_TRUE(log.Contains("skies test: \"top\" is not a colour"));
+  EXPECT_TRUE(log.Contains("sky 2 is missing"));
+  for (const auto& s : broken) EXPECT_NE(s, nullptr);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,170 @@
+// The vehicle tables and templates: what the garage, the race and traffic
+// rely on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "content/layers.h"
+#include "content/racing_line.h"
+#include "content/vehicle_tables.h"
+#include "content/vehicle_templates.h"
+#include "content_fixture.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace vt::test {
+namespace {
+
+using content::BusSpec;
+
+class VehiclesTest : public ContentFixture {
+ protected:
+  static GameObject* Child(GameObject* root, const std::string& path) {
+    Transform* t = root->transform().Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+  static GameObject* Ground() {
+    auto* g = GameObject::Create("Ground");
+    g->AddComponent<BoxCollider>()->setSize({200, 2, 200});
+    g->transform().setPosition({0, -1, 0});
+    return g;
+  }
+};
+
+TEST_F(VehiclesTest, ElevenPlayerBusesWithDistinctSpeedsBusOneTheSlowest) {
+  LogCapture log;
+  std::vector<BusSpec> buses = content::LoadPlayerBuses();
+  ASSERT_EQ(buses.size(), 11u);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+  std::set<float> speeds;
+  std::set<std::string> looks;
+  for (const auto& b : buses) {
+    speeds.insert(b.topSpeed);
+    looks.insert(b.look.style + "/" + std::to_string(b.look.body.r) + std::to_string(b.look.body.g) +
+                 std::to_string(b.look.body.b));
+    EXPECT_GE(b.topSpeed, buses[0].topSpeed) << b.name;
+  }
+  EXPECT_EQ(speeds.size(), buses.size());
+  EXPECT_EQ(looks.size(), buses.size());
+  EXPECT_GE(content::LoadOpponentBuses().size(), 3u);
+  EXPECT_GE(content::LoadTrafficVehicles().size(), 3u);
+}
+
+TEST_F(VehiclesTest, BrokenTablesAreLoggedAndLeaveWorkingEntries) {
+  LogCapture log;
+  EXPECT_TRUE(content::ParseBusTable("{\"buses\": 3", "test").empty());
+  EXPECT_TRUE(log.Contains("vehicles test: not a table"));
+  auto buses = content::ParseBusTable(R"({"buses": [{"name": "A", "topSpeed": "fast", "body": "#12"}, 7]})", "test");
+  ASSERT_EQ(buses.size(), 1u);
+  EXPECT_GT(buses[0].topSpeed, 0);
+  EXPECT_TRUE(log.Contains("\"topSpeed\" is not a number"));
+  EXPECT_TRUE(log.Contains("\"body\" is not a colour"));
+  EXPECT_TRUE(log.Contains("not an object"));
+}
+
+TEST_F(VehiclesTest, BusTemplatesHaveTheirPartsAndStandOnTheirWheels) {
+  std::vector<BusSpec> buses = content::LoadPlayerBuses();
+  GameObject* tmpl = content::MakeBusTemplate(buses[5], false, "Bus_6");
+  EXPECT_FALSE(tmpl->activeSelf());
+  EXPECT_NE(tmpl->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_NE(tmpl->GetComponent<BoxCollider>(), nullptr);
+  ASSERT_NE(tmpl->GetComponent<VehicleController>(), nullptr);
+  EXPECT_EQ(tmpl->GetComponent<VehicleController>()->topSpeed(), buses[5].topSpeed);
+  EXPECT_EQ(tmpl->GetComponent<AIDriver>(), nullptr);
+  EXPECT_NE(Child(tmpl, "Body")->GetComponent<MeshRenderer>(), nullptr);
+  for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"}) {
+    ASSERT_NE(Child(tmpl, w), nullptr) << w;
+    EXPECT_NE(Child(tmpl, w)->GetComponent<WheelCollider>(), nullptr) << w;
+    EXPECT_NE(Child(tmpl, std::string(w) + "/Mesh")->GetComponent<MeshRenderer>(), nullptr) << w;
+  }
+
+  // A copy on flat ground settles on its springs, body clear of the ground.
+  Ground();
+  GameObject* bus = GameObject::Instantiate(*tmpl);
+  bus->SetActive(true);
+  bus->transform().setPosition({0, 0.2f, 0});
+  Seconds(3);
+  auto* vc = bus->GetComponent<VehicleController>();
+  ASSERT_EQ(vc->wheels().size(), 4u);
+  for (auto* w : vc->wheels()) {
+    EXPECT_TRUE(w->isGrounded());
+    EXPECT_GT(w->compression(), 0.2f * w->suspensionDistance());
+    EXPECT_LT(w->compression(), 0.8f * w->suspensionDistance());
+  }
+  EXPECT_NEAR(bus->transform().position().y, 0, 0.1f);
+  EXPECT_LT(vc->speed(), 0.5f);
+}
+
+TEST_F(VehiclesTest, OpponentsFindTheRacingLineAndCarryAPositionLabel) {
+  Level(1);
+  GameObject* tmpl = content::MakeBusTemplate(content::LoadOpponentBuses()[0], true, "AIBus_1");
+  GameObject* start = GameObject::Find("AI_Posi_1");
+  GameObject* ai = GameObject::Instantiate(*tmpl);
+  ai->SetActive(true);
+  ai->transform().setPosition(start->transform().position());
+  auto* driver = ai->GetComponent<AIDriver>();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->waypointContainer(), GameObject::Find("Waypoints_TRACK"));
+  ASSERT_NE(Child(ai, "MyPosi"), nullptr);
+  EXPECT_NE(Child(ai, "MyPosi")->GetComponent<Text>(), nullptr);
+  // Held still while the driver is off (the race's countdown), then away.
+  driver->setEnabled(false);
+  Seconds(3);
+  Vec3 before = ai->transform().position();
+  EXPECT_LT(glm::length(before - start->transform().position()), 1.f);
+  driver->setEnabled(true);
+  Seconds(8);
+  EXPECT_GT(glm::length(ai->transform().position() - before), 60.f);
+}
+
+TEST_F(VehiclesTest, TrafficTemplatesHaveWheelsBodyAndLookAheadRays) {
+  std::vector<content::TrafficSpec> list = content::LoadTrafficVehicles();
+  ASSERT_GE(list.size(), 3u);
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(list[i].name);
+    GameObject* tmpl = content::MakeTrafficTemplate(list[i], "Traffic_" + std::to_string(i + 1));
+    EXPECT_FALSE(tmpl->activeSelf());
+    ASSERT_GE(tmpl->transform().childCount(), 1);
+    GameObject* car = tmpl->transform().GetChild(0)->gameObject();
+    EXPECT_TRUE(car->CompareTag("AI"));
+    EXPECT_EQ(car->layer(), content::kVehicleLayer);
+    EXPECT_NE(car->GetComponent<Rigidbody>(), nullptr);
+    auto* box = car->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    content::TrafficParts parts = content::FindTrafficParts(*car);
+    ASSERT_TRUE(parts.complete());
+    for (WheelCollider* w : {parts.frontLeft, parts.frontRight, parts.rearLeft, parts.rearRight}) {
+      EXPECT_EQ(w->gameObject()->layer(), content::kWheelLayer);
+      EXPECT_FLOAT_EQ(w->radius(), 0.75f);
+    }
+    EXPECT_NE(parts.body->GetComponent<MeshRenderer>(), nullptr);
+    // Rays start ahead of the body, at the front centre and corners, looking forward.
+    const float nose = box->center().z + box->size().z * 0.5f;
+    for (GameObject* r : {parts.ray, parts.rayLeft, parts.rayRight}) {
+      EXPECT_GT(r->transform().localPosition().z, nose);
+      EXPECT_NEAR(r->transform().forward().z, 1.f, 1e-5f);
+    }
+    EXPECT_LT(parts.rayLeft->transform().localPosition().x, 0);
+    EXPECT_GT(parts.rayRight->transform().localPosition().x, 0);
+  }
+}
+
+TEST_F(VehiclesTest, EveryTemplateOfTheGameIsMade) {
+  content::VehicleTemplates t = content::MakeVehicleTemplates();
+  EXPECT_EQ(t.buses.size(), 11u);
+  EXPECT_EQ(t.buses[0]->name(), "Bus_1");
+  EXPECT_GE(t.opponents.size(), 3u);
+  EXPECT_GE(t.traffic.size(), 3u);
+  for (auto* list : {&t.buses, &t.opponents, &t.traffic})
+    for (auto* g : *list) EXPECT_FALSE(g->activeInHierarchy()) << g->name();
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,102 @@
+// The scene data a renderer draws: meshes, mesh renderers, cameras and the sky.
+#include <gtest/gtest.h>
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "support/engine_fixture.h"
+
+namespace vt::test {
+namespace {
+
+class RenderDataTest : public EngineFixture {};
+
+Mesh Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
+  Mesh m;
+  m.positions = {a, b, c};
+  m.colors.assign(3, Color::White());
+  m.indices = {0, 1, 2};
+  m.RecalculateNormals();
+  m.RecalculateBounds();
+  return m;
+}
+
+TEST_F(RenderDataTest, MeshNormalsBoundsAndAppend) {
+  Mesh m = Triangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+  EXPECT_NEAR(m.normals[0].y, 1.f, 1e-6f);
+  EXPECT_TRUE(m.IsValid());
+  Mesh other = Triangle({5, 2, 5}, {5, 2, 6}, {6, 2, 5});
+  m.Append(other);
+  EXPECT_EQ(m.vertexCount(), 6);
+  EXPECT_EQ(m.triangleCount(), 2);
+  EXPECT_EQ(m.indices[3], 3u);  // shifted past our vertices
+  EXPECT_EQ(m.bounds.min, Vec3(0, 0, 0));
+  EXPECT_EQ(m.bounds.max, Vec3(6, 2, 6));
+  EXPECT_TRUE(m.IsValid());
+  m.indices.push_back(7);
+  EXPECT_FALSE(m.IsValid());
+}
+
+TEST_F(RenderDataTest, RendererWorldBoundsAndFarMesh) {
+  auto near = std::make_shared<const Mesh>(Triangle({0, 0, 0}, {0, 0, 2}, {4, 0, 0}));
+  auto far = std::make_shared<const Mesh>(Triangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}));
+  GameObject* g = GameObject::Create("Thing");
+  g->transform().setPosition({10, 0, 0});
+  g->transform().setEulerAngles({0, 90, 0});  // +X becomes -Z
+  auto* r = g->AddComponent<MeshRenderer>();
+  r->setSharedMesh(near);
+  Bounds b = r->worldBounds();
+  EXPECT_NEAR(b.min.x, 10, 1e-4f);
+  EXPECT_NEAR(b.max.x, 12, 1e-4f);
+  EXPECT_NEAR(b.min.z, -4, 1e-4f);
+  EXPECT_NEAR(b.max.z, 0, 1e-4f);
+  EXPECT_EQ(r->MeshAt(500), near.get());
+  r->setFarMesh(far, 100);
+  EXPECT_EQ(r->MeshAt(50), near.get());
+  EXPECT_EQ(r->MeshAt(500), far.get());
+}
+
+TEST_F(RenderDataTest, MainCameraPrefersTheTaggedEnabledOne) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  auto* first = GameObject::Create("A")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), first);
+  GameObject* tagged = GameObject::Create("B");
+  tagged->setTag("MainCamera");
+  auto* main = tagged->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), main);
+  main->setEnabled(false);
+  EXPECT_EQ(Camera::main(), first);
+  tagged->SetActive(false);
+  main->setEnabled(true);
+  EXPECT_EQ(Camera::main(), first);
+}
+
+TEST_F(RenderDataTest, CameraLooksAlongItsForward) {
+  auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+  cam->transform().setPosition({0, 2, 0});
+  cam->transform().setEulerAngles({0, 90, 0});  // facing +X
+  Vec4 ahead = cam->ViewMatrix() * Vec4(10, 2, 0, 1);
+  EXPECT_NEAR(ahead.z, -10, 1e-4f);                    // in front of a GL camera is -Z
+  Vec4 right = cam->ViewMatrix() * Vec4(0, 2, -3, 1);  // facing +X, -Z is on the right
+  EXPECT_NEAR(right.x, 3, 1e-4f);
+}
+
+TEST_F(RenderDataTest, SkyIsKeptPerEngine) {
+  EXPECT_EQ(RenderSettings::skybox(), nullptr);
+  auto sky = std::make_shared<SkyMaterial>();
+  sky->top = Color::FromRgba8(1, 2, 3);
+  RenderSettings::setSkybox(sky);
+  EXPECT_EQ(RenderSettings::skybox(), sky);
+  EXPECT_EQ(RenderSettings::effectiveSky().top, sky->top);
+  {
+    Engine other;
+    EXPECT_EQ(RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(RenderSettings::effectiveSky().top, SkyMaterial{}.top);
+  }
+  EXPECT_EQ(RenderSettings::skybox(), sky);
+}
+
+}  // namespace
+}  // namespace vt::test
