@@ -11,6 +11,11 @@ using namespace detail;
 
 namespace {
 
+// The world last looked up, and its engine: ray casts ask for it many times a
+// step, and a subsystem lookup by type is slow. Cleared when that world goes.
+PhysicsWorld* g_lastWorld = nullptr;
+Engine* g_lastEngine = nullptr;
+
 // Contact points closer than this count as touching.
 constexpr float kTouching = 0.01f;
 
@@ -64,11 +69,20 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
   engine.time().fixedDeltaTime = kFixedStep;
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (g_lastWorld == this) {
+    g_lastWorld = nullptr;
+    g_lastEngine = nullptr;
+  }
+}
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-  if (auto* w = engine.Get<PhysicsWorld>()) return *w;
-  return engine.AddSubsystem<PhysicsWorld>(engine);
+  if (&engine == g_lastEngine && g_lastWorld) return *g_lastWorld;
+  PhysicsWorld* w = engine.Get<PhysicsWorld>();
+  if (!w) w = &engine.AddSubsystem<PhysicsWorld>(engine);
+  g_lastWorld = w;
+  g_lastEngine = &engine;
+  return *w;
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Of(*Engine::Current()); }
@@ -139,13 +153,9 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* co, int 
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  struct Seen {
-    Contact c;
-    btPersistentManifold* m;
-  };
-  std::vector<Seen> now;
+  std::vector<SeenContact>& now = seenScratch;
+  now.clear();
   int n = dispatcher->getNumManifolds();
-  now.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     int pts = m->getNumContacts();
@@ -159,12 +169,14 @@ void PhysicsWorld::Impl::CollectContacts() {
     bool trigger = a->kind == ObjectKind::Trigger || b->kind == ObjectKind::Trigger;
     now.push_back({{(lo << 32) | hi, a, b, trigger, nullptr, nullptr}, m});
   }
-  std::stable_sort(now.begin(), now.end(), [](const Seen& x, const Seen& y) { return x.c.key < y.c.key; });
-  now.erase(std::unique(now.begin(), now.end(), [](const Seen& x, const Seen& y) { return x.c.key == y.c.key; }),
+  std::stable_sort(now.begin(), now.end(),
+                   [](const SeenContact& x, const SeenContact& y) { return x.c.key < y.c.key; });
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const SeenContact& x, const SeenContact& y) { return x.c.key == y.c.key; }),
             now.end());
 
-  std::vector<Contact> next;
-  next.reserve(now.size());
+  std::vector<Contact>& next = contactScratch;
+  next.clear();
   size_t p = 0;
   for (auto& s : now) {
     while (p < contacts.size() && contacts[p].key < s.c.key) QueueExit(contacts[p++]);
@@ -177,7 +189,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     next.push_back(c);
   }
   while (p < contacts.size()) QueueExit(contacts[p++]);
-  contacts = std::move(next);
+  contacts.swap(next);
 }
 
 void PhysicsWorld::Impl::QueueEnter(Contact& c, btPersistentManifold* m) {

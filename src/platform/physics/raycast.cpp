@@ -38,11 +38,11 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
     if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return false;
     btScalar f;
     btVector3 n;
-    if (rec->kind != ObjectKind::Body && RayBox(*rec->co, from_, to_, f, n)) {
-      Record({f, n, rec->co, rec->collider});  // tested here, exactly; Bullet need not
+    if (rec->box) {  // tested here, exactly; Bullet need not
+      if (RayBox(*rec->co, from_, to_, f, n)) Record({f, n, rec->co, rec->collider});
       return false;
     }
-    return rec->kind == ObjectKind::Body || rec->co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE;
+    return true;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -58,7 +58,10 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
+  // Every hit (all), or the closest in `closest` (found).
   mutable std::vector<Hit> hits;
+  mutable Hit closest{};
+  mutable bool found = false;
 
  private:
   void Record(const Hit& h) const {
@@ -66,14 +69,12 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
       hits.push_back(h);
       return;
     }
-    if (!hits.empty() && hits[0].fraction <= h.fraction) return;
+    if (found && closest.fraction <= h.fraction) return;
     auto* self = const_cast<QueryRay*>(this);
     self->m_closestHitFraction = h.fraction;
     self->m_collisionObject = h.co;
-    if (hits.empty())
-      hits.push_back(h);
-    else
-      hits[0] = h;
+    closest = h;
+    found = true;
   }
 
   const PhysicsWorld::Impl& world_;
@@ -102,9 +103,6 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxD
   btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
   QueryRay ray(*this, from, to, mask, triggers, all != nullptr);
   world->rayTest(from, to, ray);
-  if (ray.hits.empty()) return false;
-  std::stable_sort(ray.hits.begin(), ray.hits.end(),
-                   [](const QueryRay::Hit& a, const QueryRay::Hit& b) { return a.fraction < b.fraction; });
   auto fill = [&](const QueryRay::Hit& h) {
     RaycastHit out;
     out.distance = h.fraction * dist;
@@ -115,10 +113,15 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxD
     out.transform = out.rigidbody ? &out.rigidbody->transform() : &h.collider->go->transform();
     return out;
   };
-  if (hit) *hit = fill(ray.hits.front());
-  if (all)
-    for (auto& h : ray.hits) all->push_back(fill(h));
-  return true;
+  if (!all) {
+    if (ray.found && hit) *hit = fill(ray.closest);
+    return ray.found;
+  }
+  std::stable_sort(ray.hits.begin(), ray.hits.end(),
+                   [](const QueryRay::Hit& a, const QueryRay::Hit& b) { return a.fraction < b.fraction; });
+  for (auto& h : ray.hits) all->push_back(fill(h));
+  if (hit && !ray.hits.empty()) *hit = fill(ray.hits.front());
+  return !ray.hits.empty();
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, unsigned layerMask,

@@ -28,8 +28,8 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
     if (!world_.LayersCollide(layer_, rec->layer)) return false;
     btScalar f;
     btVector3 n;
-    if (rec->kind == ObjectKind::Static && RayBox(*rec->co, m_rayFromWorld, m_rayToWorld, f, n)) {
-      if (f < m_closestHitFraction) {  // tested here, exactly; Bullet need not
+    if (rec->box) {  // tested here, exactly; Bullet need not
+      if (RayBox(*rec->co, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
         auto* self = const_cast<WheelRay*>(this);
         self->m_closestHitFraction = f;
         self->m_collisionObject = rec->co;
@@ -38,7 +38,7 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
       }
       return false;
     }
-    return rec->kind != ObjectKind::Static || rec->co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE;
+    return true;
   }
 
  private:
@@ -54,8 +54,8 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   ++next_;
   if (!w) return nullptr;
   w->ground = nullptr;
-  const WheelCollider& wc = *w->wheel;
-  if (!wc.isActiveAndEnabled() || wc.radius() <= 0) return nullptr;
+  // A registered wheel is enabled and active; radius 0 means no contact.
+  if (w->wheel->radius() <= 0) return nullptr;
   WheelRay ray(from, to, world_, body_, w->go->layer());
   world_.world->rayTest(from, to, ray);
   if (!ray.hasHit()) return nullptr;
@@ -93,36 +93,36 @@ void PhysicsWorld::Impl::RebuildVehicle(BodyRecord* b) {
 void PhysicsWorld::Impl::UpdateWheels(BodyRecord* b, float dt) {
   btRaycastVehicle& v = *b->vehicle;
   btRigidBody& body = *b->body;
-  bool kinematic = b->rb->isKinematic();
-  float mass = b->rb->mass();
+  const float mass = b->rb->mass();
   bool drive = false;
   for (WheelRecord* w : b->wheels) {
-    if (w->index < 0) continue;
     const WheelCollider& wc = *w->wheel;
     btWheelInfo& info = v.getWheelInfo(w->index);
+    const JointSpring spring = wc.suspensionSpring();
     info.m_suspensionRestLength1 = wc.suspensionDistance();
     info.m_maxSuspensionTravelCm = wc.suspensionDistance() * 100.f;
     info.m_wheelsRadius = wc.radius();
-    info.m_suspensionStiffness = wc.suspensionSpring().spring / mass;  // Bullet scales by the body's mass
-    info.m_wheelsDampingCompression = wc.suspensionSpring().damper / mass;
-    info.m_wheelsDampingRelaxation = wc.suspensionSpring().damper / mass;
+    info.m_suspensionStiffness = spring.spring / mass;  // Bullet scales these by the body's mass
+    info.m_wheelsDampingCompression = spring.damper / mass;
+    info.m_wheelsDampingRelaxation = spring.damper / mass;
     info.m_frictionSlip = wc.sidewaysFriction();
     info.m_rollInfluence = kRollInfluence;
     info.m_maxSuspensionForce = kMaxSuspensionForce;
     info.m_steering = wc.steerAngle() * (kPi / 180.f);
-    bool active = wc.isActiveAndEnabled() && wc.radius() > 0;
-    float r = std::max(wc.radius(), 1e-3f);
-    float grip = w->grounded ? wc.forwardFriction() * w->load : 0.f;
+    const float r = std::max(wc.radius(), 1e-3f);
+    const float grip = w->grounded ? wc.forwardFriction() * w->load : 0.f;
+    const float demand = wc.brakeTorque() > 0 ? wc.brakeTorque() / r : std::fabs(wc.motorTorque()) / r;
+    w->forwardSlip = grip > 0 && demand > grip ? (demand - grip) / grip : 0.f;
     if (wc.brakeTorque() > 0) {
       info.m_engineForce = 0;
-      info.m_brake = std::min(wc.brakeTorque() / r, grip) * dt;  // Bullet takes the brake as an impulse
+      info.m_brake = std::min(demand, grip) * dt;  // Bullet takes the brake as an impulse
     } else {
       info.m_engineForce = std::clamp(wc.motorTorque() / r, -grip, grip);
       info.m_brake = 0;
     }
-    if (active && wc.motorTorque() != 0) drive = true;
+    drive |= wc.motorTorque() != 0 && wc.radius() > 0;
   }
-  if (kinematic) {
+  if (b->rb->isKinematic()) {
     for (WheelRecord* w : b->wheels) w->grounded = false;
     return;
   }
@@ -133,49 +133,35 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord* b, float dt) {
   b->raycaster->Begin();
   v.updateVehicle(dt);
 
-  Quat bodyRot = FromBt(body.getWorldTransform().getRotation());
-  Vec3 up = bodyRot * kUp;
   for (WheelRecord* w : b->wheels) {
-    if (w->index < 0) continue;
     WheelCollider& wc = *w->wheel;
     const btWheelInfo& info = v.getWheelInfo(w->index);
-    bool active = wc.isActiveAndEnabled() && wc.radius() > 0;
-    w->grounded = active && info.m_raycastInfo.m_isInContact && w->ground;
-    float r = std::max(wc.radius(), 1e-3f);
-    Vec3 fwd = AngleAxis(wc.steerAngle(), up) * (bodyRot * kForward);
+    w->grounded = wc.radius() > 0 && info.m_raycastInfo.m_isInContact && w->ground;
+    const float r = std::max(wc.radius(), 1e-3f);
     if (w->grounded) {
       w->point = FromBt(info.m_raycastInfo.m_contactPointWS);
       w->normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
-      Vec3 side = glm::cross(w->normal, fwd);
-      float len = glm::length(side);
-      w->sideways = len > 1e-5f ? side / len : bodyRot * kRight;
-      w->forward = glm::normalize(glm::cross(w->sideways, w->normal));
       w->load = std::max(0.f, info.m_wheelsSuspensionForce);
-      Vec3 vel =
-          FromBt(body.getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - body.getCenterOfMassPosition()));
-      float along = glm::dot(vel, w->forward);
-      w->sidewaysSlip = glm::dot(vel, w->sideways);
-      float demand = wc.brakeTorque() > 0 ? wc.brakeTorque() / r : std::fabs(wc.motorTorque()) / r;
-      float grip = wc.forwardFriction() * w->load;
-      w->forwardSlip = grip > 0 && demand > grip ? (demand - grip) / grip : 0.f;
-      w->omega = wc.brakeTorque() > 0 && std::fabs(along) < 0.05f ? 0.f : along / r;
+      // Bullet rolls a grounded wheel with the ground (and damps the roll by 1 %).
+      w->omega = info.m_deltaRotation / (0.99f * dt);
       wc.compression_ =
           std::clamp(wc.suspensionDistance() - info.m_raycastInfo.m_suspensionLength, 0.f, wc.suspensionDistance());
     } else {
       w->load = 0;
-      w->forwardSlip = w->sidewaysSlip = 0;
+      w->forwardSlip = 0;
       // Off the ground the wheel spins up under its torque, against its inertia.
       float inertia = 0.5f * wc.mass() * r * r;
-      float torque = active ? wc.motorTorque() : 0.f;
-      if (active && wc.brakeTorque() > 0) torque -= (w->omega > 0 ? 1.f : -1.f) * wc.brakeTorque();
+      float torque = wc.motorTorque();
+      if (wc.brakeTorque() > 0) torque -= (w->omega > 0 ? 1.f : -1.f) * wc.brakeTorque();
       float next = w->omega + torque / inertia * dt;
-      if (active && wc.brakeTorque() > 0 && next * w->omega < 0) next = 0;
+      if (wc.brakeTorque() > 0 && next * w->omega < 0) next = 0;
       if (torque == 0) next *= 0.995f;  // a free wheel slows down by itself
       w->omega = std::clamp(next, -400.f, 400.f);
       wc.compression_ = 0;
     }
-    wc.rpm_ = w->omega * 60.f / (2 * kPi);
-    wc.spinDegrees_ = WrapAngle(wc.spinDegrees_ + w->omega * dt * (180.f / kPi));
+    wc.rpm_ = w->omega * (30.f / kPi);
+    float spin = wc.spinDegrees_ + w->omega * dt * (180.f / kPi);
+    wc.spinDegrees_ = spin - 360.f * std::floor(spin / 360.f);
   }
 }
 
@@ -227,15 +213,22 @@ void WheelCollider::setSteerAngle(float degrees) {
 bool WheelCollider::isGrounded() const { return link_ && link_->grounded; }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!link_ || !link_->grounded) return false;
+  if (!link_ || !link_->grounded || !link_->body || !link_->body->built) return false;
   const WheelRecord& w = *link_.get();
+  const btRigidBody& body = *w.body->body;
   hit.point = w.point;
   hit.normal = w.normal;
-  hit.forwardDir = w.forward;
-  hit.sidewaysDir = w.sideways;
+  // The rolling direction: the body's forward turned by the steering, along the ground.
+  Quat bodyRot = FromBt(body.getWorldTransform().getRotation());
+  Vec3 fwd = AngleAxis(steerAngle_, bodyRot * kUp) * (bodyRot * kForward);
+  Vec3 side = glm::cross(w.normal, fwd);
+  float len = glm::length(side);
+  hit.sidewaysDir = len > 1e-5f ? side / len : bodyRot * kRight;
+  hit.forwardDir = glm::normalize(glm::cross(hit.sidewaysDir, w.normal));
   hit.force = w.load;
   hit.forwardSlip = w.forwardSlip;
-  hit.sidewaysSlip = w.sidewaysSlip;
+  Vec3 vel = FromBt(body.getVelocityInLocalPoint(ToBt(w.point) - body.getCenterOfMassPosition()));
+  hit.sidewaysSlip = glm::dot(vel, hit.sidewaysDir);
   hit.collider = nullptr;
   if (w.ground && w.body) {
     const PhysicsWorld::Impl& impl = PhysicsWorld::Of(gameObject()->engine()).impl();

@@ -43,6 +43,7 @@ struct ObjectRecord {
   BodyRecord* body = nullptr;          // the body (Body kind), or the body a trigger rides on
   ColliderRecord* collider = nullptr;  // Static and Trigger kinds
   int layer = 0;
+  bool box = false;      // a static or trigger object shaped as a box: rays test it exactly
   bool dynamic() const;  // a non-kinematic body
 };
 
@@ -89,9 +90,9 @@ struct WheelRecord {
   // Last step's ground contact.
   bool grounded = false;
   const btCollisionObject* ground = nullptr;
-  Vec3 point{0}, normal{0}, forward{0}, sideways{0};
+  Vec3 point{0}, normal{0};
   float load = 0;
-  float forwardSlip = 0, sidewaysSlip = 0;
+  float forwardSlip = 0;
   float omega = 0;  // spin, rad/s
 };
 
@@ -203,6 +204,13 @@ struct PhysicsWorld::Impl {
 
   std::vector<detail::Contact> contacts;  // sorted by key
   std::vector<detail::PendingEvent> events;
+  // Reused each step.
+  struct SeenContact {
+    detail::Contact c;
+    btPersistentManifold* m;
+  };
+  std::vector<SeenContact> seenScratch;
+  std::vector<detail::Contact> contactScratch;
 
   // Pending changes.
   detail::BodyRecord* AddBody(Rigidbody& rb);
@@ -215,7 +223,10 @@ struct PhysicsWorld::Impl {
   void MarkDirty(detail::BodyRecord* b);
   void MarkDirty(detail::WheelRecord* w);
   void MarkSubtreeDirty(GameObject& root);
-  void Flush();
+  void Flush() {
+    if (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyWheels.empty()) FlushPending();
+  }
+  void FlushPending();
   void SyncTransforms();
 
   // Bodies.

@@ -173,8 +173,7 @@ void PhysicsWorld::Impl::DropContacts(GameObject* go) {
 
 // ---- Flush ----
 
-void PhysicsWorld::Impl::Flush() {
-  if (dirtyColliders.empty() && dirtyBodies.empty() && dirtyWheels.empty()) return;
+void PhysicsWorld::Impl::FlushPending() {
   // Colliders first: which body each belongs to now.
   while (!dirtyColliders.empty()) {
     auto list = std::move(dirtyColliders);
@@ -257,6 +256,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord* c) {
   r.body = nullptr;
   r.collider = c;
   r.layer = c->go->layer();
+  r.box = c->shape.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
   co->setUserPointer(&r);
   world->addCollisionObject(co, 1, -1);
   // Static objects sleep: Bullet leaves their bounds alone until we move them.
@@ -327,6 +327,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord* b) {
       r.body = b;
       r.collider = c;
       r.layer = b->go->layer();
+      r.box = c->shape.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
       c->object->setUserPointer(&r);
     } else {
       compound->addChildShape(inv * cw, c->shape.shape);

@@ -51,7 +51,16 @@ bool VehicleController::isGrounded() const {
   return false;
 }
 
-void VehicleController::Awake() { RefreshWheels(); }
+void VehicleController::Awake() {
+  RefreshWheels();
+  if (auto* d = gameObject()->GetComponent<AIDriver>(); d && d->isActiveAndEnabled()) driver_ = d;
+}
+
+void VehicleController::OnCloned(const std::function<GameObject*(const GameObject*)>&) {
+  body_ = nullptr;
+  wheels_.clear();
+  driver_ = nullptr;
+}
 
 void VehicleController::Start() { RefreshWheels(); }
 

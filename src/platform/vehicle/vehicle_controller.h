@@ -112,6 +112,7 @@ class VehicleController final : public Component {
   void Start() override;
   void FixedUpdate() override;
   void OnDisable() override;
+  void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
   // Finds the wheels and the body again (after wheels were added or removed).
   void RefreshWheels();
 
@@ -150,7 +151,7 @@ class VehicleController final : public Component {
   bool reversing_ = false;
   bool held_ = false;
 
-  // Found at Awake (or RefreshWheels); not copied meaningfully.
+  // Found at Awake (or RefreshWheels); a copy finds its own.
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;
   std::vector<bool> steered_, driven_;

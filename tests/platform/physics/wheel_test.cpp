@@ -131,7 +131,9 @@ TEST_F(WheelTest, PositiveSteeringTurnsRight) {
   Vec3 p;
   Quat q;
   car.wheels[0]->GetWorldPose(p, q);
-  EXPECT_GT((q * kForward).x, (car.root->transform().rotation() * kForward).x);
+  // The wheel's axle is turned 15 degrees right of the body's (spin does not move the axle).
+  Quat body = car.root->transform().rotation();
+  EXPECT_NEAR(SignedAngle(body * kRight, q * kRight, body * kUp), 15, 0.5f);
 }
 
 TEST_F(WheelTest, WheelsWithoutContactLetTheBodyDown) {
@@ -233,6 +235,35 @@ TEST_F(WheelTest, WheelsDriveOnHeightfieldsAndMeshes) {
   for (auto* w : onTerrain.wheels) EXPECT_TRUE(w->isGrounded());
   for (auto* w : onDeck.wheels) EXPECT_TRUE(w->isGrounded());
   EXPECT_NEAR(onTerrain.root->transform().position().y - 2, onDeck.root->transform().position().y - 5, 0.01f);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(WheelDeterminismTest, SameDriveGivesTheSamePath) {
+  auto run = [] {
+    Engine e;
+    e.log().SetStderr(false);
+    auto* g = GameObject::Create("Ground");
+    g->transform().setPosition({0, -1, 0});
+    g->AddComponent<BoxCollider>()->setSize({400, 2, 400});
+    Car car = MakeCar({0, 1, 0});
+    std::vector<float> path;
+    for (int i = 0; i < 600; ++i) {
+      for (int w = 0; w < 2; ++w) car.wheels[w]->setSteerAngle(20 * std::sin(i * 0.02f));
+      for (int w = 2; w < 4; ++w) car.wheels[w]->setMotorTorque(600 + 400 * std::sin(i * 0.05f));
+      e.Step(1.f / 60);
+      Vec3 p = car.root->transform().position();
+      path.insert(path.end(), {p.x, p.y, p.z});
+    }
+    return path;
+  };
+  auto a = run();
+  EXPECT_GT(std::fabs(a[a.size() - 3]) + std::fabs(a.back()), 20);  // it went somewhere
+  EXPECT_EQ(a, run());
 }
 
 }  // namespace
