@@ -36,9 +36,4 @@ class CheckTrigger : public Component {
   void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
 };
 
-// Puts a CheckTrigger on every rule-carrying object of a built track
-// ("Finish", "Booster", "FailCube", "AI_CAR_TRIGGER" tags), the zones with
-// the scripted vehicle they start. Returns how many it armed.
-int ArmTrackTriggers(GameObject& level);
-
 }  // namespace vt

@@ -93,9 +93,15 @@ class IngameManager : public Component {
   // Loads "Menu".
   void Home();
 
+  // A rewarded video of the shield offer is playing (the offer's gauge holds meanwhile).
+  bool shieldVideoPlaying() const { return shieldVideoPlaying_; }
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  bool shieldVideoPlaying_ = false;
 };
 
 }  // namespace vt
