@@ -4,19 +4,32 @@
 
 #include <set>
 
+#include "content/assets.h"
 #include "content/level_catalog.h"
+#include "content/road_path.h"
 #include "content/sky_looks.h"
 #include "content/track_markers.h"
 #include "content/traffic_signal.h"
+#include "content/vehicle_tables.h"
+#include "content/vehicle_templates.h"
 #include "content_fixture.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/path_mover.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace vt::test {
 namespace {
 
 class TrackFeaturesTest : public ContentFixture {};
+
+class TriggerLog final : public Component {
+ public:
+  std::string failZone;
+  void OnTriggerEnter(GameObject& other) override {
+    if (other.CompareTag("FailCube") && failZone.empty()) failZone = other.name();
+  }
+};
 
 TEST_F(TrackFeaturesTest, SignalsSwapTheirTagOnTheirCycle) {
   GameObject* sig = GameObject::Create("Signal");
@@ -72,6 +85,39 @@ TEST_F(TrackFeaturesTest, AScriptedVehicleDrivesItsPathTowardsThePlayerOnceStart
   Vec3 z = zone->transform().position();
   EXPECT_LT(glm::length(now - z), glm::length(at - z));
   EXPECT_GT(glm::dot(car->transform().forward(), glm::normalize(z - now)), 0.8f);
+}
+
+// A bus that drives off the road where the land drops away ends up in a
+// fail zone, as the race's track rules need.
+TEST_F(TrackFeaturesTest, ABusLeavingTheRoadAtADropFallsIntoAFailZone) {
+  content::TrackData data;
+  std::string error;
+  std::vector<std::string> warnings;
+  auto text = content::Assets::ReadText(content::Assets::Path(content::TrackFile(3)));
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(content::ParseTrack(*text, data, error, warnings)) << error;
+  content::RoadPath path(data);
+  float s = 0, dropAt = -1;
+  for (const auto& seg : data.segments) {
+    if (content::HasSide(seg.drop, content::Side::Right) && dropAt < 0) dropAt = s + seg.length * 0.5f;
+    s += seg.length;
+  }
+  ASSERT_GT(dropAt, 0) << "level 3 drops on the right";
+  Level(3);
+
+  content::RoadSample r = path.At(dropAt);
+  GameObject* bus = GameObject::Instantiate(*content::MakeBusTemplate(content::LoadPlayerBuses()[0], false, "Bus"));
+  bus->SetActive(true);
+  bus->transform().setPosition(r.position + r.right * 3.f + Vec3(0, 0.2f, 0));
+  bus->transform().setRotation(LookRotation(r.right));
+  bus->setTag("Player");
+  auto* watch = bus->AddComponent<TriggerLog>();
+  auto* vc = bus->GetComponent<VehicleController>();
+  vc->setPlayerControlled(false);
+  vc->setThrottle(0.6f);
+  for (int i = 0; i < 60 * 12 && watch->failZone.empty(); ++i) Frames(1);
+  EXPECT_FALSE(watch->failZone.empty()) << "bus at y " << bus->transform().position().y << ", road at " << r.position.y;
+  EXPECT_NE(watch->failZone, "FailCube_Below") << "caught in the ravine, not under the land";
 }
 
 TEST_F(TrackFeaturesTest, ThreeSkyLooksOnePerLevelGroup) {

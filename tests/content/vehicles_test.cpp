@@ -38,20 +38,22 @@ class VehiclesTest : public ContentFixture {
   }
 };
 
-TEST_F(VehiclesTest, ElevenPlayerBusesWithDistinctSpeedsBusOneTheSlowest) {
+TEST_F(VehiclesTest, ElevenPlayerBusesWithDistinctSpeedsMassesAndLooksBusOneTheSlowest) {
   LogCapture log;
   std::vector<BusSpec> buses = content::LoadPlayerBuses();
   ASSERT_EQ(buses.size(), 11u);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-  std::set<float> speeds;
+  std::set<float> speeds, masses;
   std::set<std::string> looks;
   for (const auto& b : buses) {
     speeds.insert(b.topSpeed);
+    masses.insert(b.mass);
     looks.insert(b.look.style + "/" + std::to_string(b.look.body.r) + std::to_string(b.look.body.g) +
                  std::to_string(b.look.body.b));
     EXPECT_GE(b.topSpeed, buses[0].topSpeed) << b.name;
   }
   EXPECT_EQ(speeds.size(), buses.size());
+  EXPECT_EQ(masses.size(), buses.size());
   EXPECT_EQ(looks.size(), buses.size());
   EXPECT_GE(content::LoadOpponentBuses().size(), 3u);
   EXPECT_GE(content::LoadTrafficVehicles().size(), 3u);
