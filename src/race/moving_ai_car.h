@@ -33,9 +33,9 @@ class WheelCollider;
 
 class MovingAICar : public Component {
  public:
-  static constexpr int kVehicleLayer = 8;
   // Layers the driver sets rules for: vehicles (8) touch the ground (13);
   // traffic wheels (14) never touch vehicles, so they do not ride up on them.
+  static constexpr int kVehicleLayer = 8;
   static constexpr int kGroundLayer = 13;
   static constexpr int kWheelLayer = 14;
   static constexpr float kWakeDistance = 200;

@@ -1,0 +1,425 @@
+#include "race/moving_ai_car.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "content/vehicle_tables.h"
+#include "content/vehicle_templates.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "race/ingame_manager.h"
+#include "race/ui_manager.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kCheckTimer = "CheckPlayer";
+
+bool Tagged(const GameObject* g, const char* tag) { return g && g->CompareTag(tag); }
+
+// Yaw difference in degrees, 0 to 180. Taken the short way round, so that a
+// signal facing the same way as the vehicle never counts as facing it
+// whichever side of 0 the two yaws fall.
+float YawDifference(float a, float b) {
+  float d = std::fmod(std::abs(a - b), 360.f);
+  return d > 180 ? 360 - d : d;
+}
+
+// A low engine hum that loops cleanly (whole cycles of each partial).
+AudioClipPtr EngineLoop() {
+  static const AudioClipPtr clip = [] {
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate / 2;
+    std::vector<float> s(kSamples);
+    constexpr double kTau = 2 * std::numbers::pi;
+    for (int i = 0; i < kSamples; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double v = 0.45 * std::sin(kTau * 56 * t) + 0.25 * std::sin(kTau * 112 * t) + 0.12 * std::sin(kTau * 168 * t) +
+                 0.08 * std::sin(kTau * 28 * t);
+      s[static_cast<size_t>(i)] = static_cast<float>(v * (0.85 + 0.15 * std::sin(kTau * 8 * t)));
+    }
+    return AudioClip::Create("traffic_engine", kRate, std::move(s));
+  }();
+  return clip;
+}
+
+void PlayLoop(AudioSource* source, const AudioClipPtr& clip, float volume, float minDistance, float maxDistance) {
+  if (!source) return;
+  source->clip = clip;
+  source->loop = true;
+  source->dopplerLevel = 0;
+  source->volume = volume;
+  source->minDistance = minDistance;
+  source->maxDistance = maxDistance;
+  if (clip) source->Play();
+}
+
+}  // namespace
+
+// ---- creation and start ----
+
+void MovingAICar::Awake() {
+  if (waypointContainer) return;
+  if (!EndWay) {
+    GameObject* c = GameObject::Find("AI_START_WAYPOINT");
+    waypointContainer = c ? c : GameObject::Find("Waypoints_TRACK");
+  } else {
+    waypointContainer = GameObject::Find("AI_END_WAYPOINT");
+  }
+}
+
+void MovingAICar::Start() {
+  if (!CarBodyMaterial.empty() && CarBody)
+    if (auto* r = CarBody->GetComponent<MeshRenderer>())
+      r->setColor(
+          CarBodyMaterial[static_cast<size_t>(Random::RangeExclusive(0, static_cast<int>(CarBodyMaterial.size())))]);
+
+  body_ = gameObject()->GetComponent<Rigidbody>();
+  if (body_) {
+    body_->ResetCenterOfMass();
+    Vec3 com = body_->centerOfMass();
+    com.y = vehicleCenterOfMass;
+    body_->setCenterOfMass(com);
+    body_->setInterpolation(RigidbodyInterpolation::Interpolate);
+    startDrag_ = body_->drag();
+    startMass_ = body_->mass();
+  }
+  startLocalPosition_ = transform().localPosition();
+  startLocalRotation_ = transform().localRotation();
+  startStrength_ = Speedofvehicle;
+
+  Setwheelstatus(false);
+  Physics::IgnoreLayerCollision(kVehicleLayer, kGroundLayer, false);
+
+  PlayLoop(Thisaudio.get(), Vehiclesound, 0.75f, 20, 25);
+  PlayLoop(Siresound.get(), Sirensoundclip, 0.15f, 15, 20);
+
+  SetBrakeLights(false);
+  Debug::Log("Start....");
+  InvokeRepeating([this] { CheckPlayer(); }, 1, 1, kCheckTimer);
+}
+
+// ---- waiting ----
+
+void MovingAICar::CheckPlayer() {
+  if (body_) body_->setIsKinematic(true);
+  IngameManager* race = IngameManager::Obj.get();
+  GameObject* player = race ? race->_player.get() : nullptr;
+  if (player && glm::distance(player->transform().position(), transform().position()) < kWakeDistance) MoveNow();
+}
+
+void MovingAICar::MoveNow() {
+  Debug::Log("Move Now....");
+  GetWaypointsAI();
+  Ismoving = true;
+  Setwheelstatus(true);
+  Speedofvehicle = static_cast<float>(Random::RangeInclusive(10, 49));
+  if (body_) body_->setIsKinematic(false);
+  CancelInvoke(kCheckTimer);
+}
+
+void MovingAICar::GetWaypointsAI() {
+  waypoints.clear();
+  if (GameObject* container = waypointContainer.get()) {
+    const auto& children = container->transform().children();
+    waypoints.reserve(children.size());
+    for (Transform* t : children) waypoints.emplace_back(t->gameObject());
+    if (Istwoway) std::reverse(waypoints.begin(), waypoints.end());
+    for (const Ref<GameObject>& w : waypoints)
+      if (auto* r = w->GetComponent<MeshRenderer>()) r->setEnabled(false);
+  }
+  if (!Isonlyonce) {
+    GameObject* hit = Look(Raycastobj, kWaypointRay);
+    if (Tagged(hit, "Waypoint")) {
+      waypointname = hit->name();
+      Isonlyonce = true;
+    }
+  }
+  for (size_t i = 0; i < waypoints.size(); ++i)
+    if (waypoints[i] && waypoints[i]->name() == waypointname) {
+      currentWaypoint = static_cast<int>(i);
+      break;
+    }
+}
+
+// ---- each frame ----
+
+void MovingAICar::LateUpdate() {
+  if (!waypointContainer) return;
+  if (UIManager* ui = UIManager::Obj.get())
+    if (ui->isGamePaused || ui->IsLevelComplete || ui->IsLevelFail || ui->isAiReached) return;
+
+  if (Input::GetKeyDown(KeyCode::Space)) {
+    GetWaypointsAI();
+    Ismoving = true;
+    Setwheelstatus(true);
+  }
+
+  CheckRedSignal();
+
+  const int count = static_cast<int>(waypoints.size());
+  if (IsRedSignal || currentWaypoint >= count - 1 || !Ismoving || !Isgrounded || !body_ || Time::timeScale() < 1)
+    return;
+  NavigateTowardsWaypoint();
+  const float angle = steeringSharpness * inputSteer;
+  if (WheelCollider* w = FrontLeftWheel.get()) w->setSteerAngle(angle);
+  if (WheelCollider* w = FrontRightWheel.get()) w->setSteerAngle(angle);
+  if (!Ismoving) MoveAIenemyCar();
+}
+
+void MovingAICar::NavigateTowardsWaypoint() {
+  const int count = static_cast<int>(waypoints.size());
+  if (Istwoway ? currentWaypoint < 2 : currentWaypoint >= count - 1) return;
+  if (currentWaypoint < 0 || currentWaypoint >= count || !body_) return;
+
+  const float v = glm::length(body_->velocity());
+  if (v >= kSpeedLimit) {
+    body_->setDrag(body_->drag() + 1);
+  } else if (!Isslowdown) {
+    body_->setDrag(v / 10);
+    for (WheelCollider* w : Wheels())
+      if (w) w->setMotorTorque(Speedofvehicle * kTorquePerStrength);
+  }
+
+  GameObject* target = waypoints[static_cast<size_t>(currentWaypoint)].get();
+  if (!target) return;
+  Vec3 at = target->transform().position();
+  at.y = transform().position().y;
+  const Vec3 p = transform().InverseTransformPoint(at);
+  const float distance = glm::length(p);
+  inputSteer = distance > 1e-4f ? p.x / distance : 0;
+
+  if (distance < kWaypointReach) {
+    ++currentWaypoint;
+    if (currentWaypoint >= count - 1) {
+      Ismoving = false;
+      body_->setDrag(10);
+      body_->setVelocity(Vec3(0));
+      Setwheelstatus(false);
+    }
+  }
+}
+
+void MovingAICar::MoveAIenemyCar() {
+  if (body_) body_->Sleep();
+  Setwheelstatus(true);
+  Ismoving = true;
+  GetWaypointsAI();
+  Speedofvehicle += 30;
+  Invoke([this] { Makenormalspeed(); }, 3, "Makenormalspeed");
+  if (AudioSource* a = Thisaudio.get()) a->volume = 0.75f;
+  Setmass(1500);
+}
+
+void MovingAICar::Makenormalspeed() {
+  Speedofvehicle -= 35;
+  Setmass(1000);
+}
+
+// ---- look-ahead ----
+
+GameObject* MovingAICar::Look(const Ref<GameObject>& origin, float distance) {
+  GameObject* o = origin.get();
+  if (!o) return nullptr;
+  RaycastHit hit;
+  if (!Physics::Raycast(o->transform().position(), o->transform().forward(), hit, distance)) return nullptr;
+  return hit.gameObject();
+}
+
+void MovingAICar::CheckRedSignal() {
+  const bool wasKinematic = body_ && body_->isKinematic();
+  wantKinematic_ = wasKinematic;
+  wantLights_ = lightsOn_;
+
+  // 1. Following distance: the centre ray, else the left, else the right.
+  GameObject* near = Look(Raycastobj, kFollowRay);
+  if (!near) near = Look(RaycastobjLeft, kFollowRay);
+  if (!near) near = Look(RaycastobjRight, kFollowRay);
+  if (Tagged(near, "AI") || Tagged(near, "Player")) {
+    if (IsShowLogs) Debug::Log("Hit transform " + near->name());
+    if (!Isslowdown) {
+      Isslowdown = true;
+      wantLights_ = true;
+    }
+    if (body_) body_->setDrag(body_->drag() + kBlockedDragStep);
+  } else {
+    Isslowdown = false;
+  }
+
+  // 2. Signals ahead.
+  GameObject* seen = Look(Raycastobj, kSignalRay);
+  if (!seen) {
+    if (IsRedSignal) Release();
+  } else {
+    const float own = transform().eulerAngles().y;
+    const float theirs = seen->transform().eulerAngles().y;
+    if (IsShowLogs) {
+      Debug::Log("Hit transform 111 " + seen->name());
+      Debug::Log("current ::: " + std::to_string(own) + " hitt :::" + std::to_string(theirs));
+    }
+    if (seen->CompareTag("Redsignal") && YawDifference(own, theirs) >= kFacingYaw) {
+      if (!IsRedSignal) Stop();
+    } else if (IsRedSignal) {
+      Release();
+    }
+    if (seen->CompareTag("Greensignal")) Release();
+  }
+
+  // 3. Queue behind a vehicle stopped at a signal.
+  GameObject* ahead = Look(Raycastobj, kQueueRay);
+  if (Tagged(ahead, "AI"))
+    if (auto* other = ahead->GetComponent<MovingAICar>()) {
+      if (IsShowLogs) Debug::Log("Hit transform222 " + ahead->name());
+      if (other->IsRedSignal)
+        Stop();
+      else
+        Release();
+    }
+
+  if (wantLights_ != lightsOn_) SetBrakeLights(wantLights_);
+  if (body_ && wantKinematic_ != wasKinematic) body_->setIsKinematic(wantKinematic_);
+}
+
+void MovingAICar::Stop() {
+  IsRedSignal = true;
+  wantLights_ = true;
+  wantKinematic_ = true;
+}
+
+void MovingAICar::Release() {
+  IsRedSignal = false;
+  wantKinematic_ = false;
+  wantLights_ = false;
+}
+
+void MovingAICar::SetBrakeLights(bool on) {
+  lightsOn_ = on;
+  for (const Ref<GameObject>& l : Brakelights)
+    if (GameObject* g = l.get()) g->SetActive(on);
+}
+
+// ---- wheels and events ----
+
+std::array<WheelCollider*, 4> MovingAICar::Wheels() const {
+  return {FrontLeftWheel.get(), FrontRightWheel.get(), RearLeftWheel.get(), RearRightWheel.get()};
+}
+
+void MovingAICar::Setwheelstatus(bool on) {
+  if (!body_) return;
+  Isgrounded = true;
+  for (WheelCollider* w : Wheels()) {
+    if (!w) continue;
+    w->setEnabled(on);
+    w->setRadius(on ? kWheelRadiusOn : 0);
+    w->gameObject()->setLayer(kWheelLayer);
+  }
+  Physics::IgnoreLayerCollision(kVehicleLayer, kWheelLayer, true);
+}
+
+void MovingAICar::Setmass(int mass) {
+  if (!body_) return;
+  if (WheelCollider* w = FrontLeftWheel.get()) w->setMass(static_cast<float>(mass));
+}
+
+void MovingAICar::OnTriggerEnter(GameObject& other) {
+  if (Isonlyonce || !other.CompareTag("Waypoint")) return;
+  waypointname = other.name();
+  Isonlyonce = true;
+}
+
+void MovingAICar::OnCollisionEnter(const Collision& collision) {
+  if (!Tagged(collision.gameObject, "Obstacle")) return;
+  Ismoving = false;
+  Setwheelstatus(false);
+}
+
+void MovingAICar::OnCloned(const std::function<GameObject*(const GameObject*)>& map) {
+  auto object = [&](Ref<GameObject>& r) {
+    if (GameObject* g = r.get()) r = map(g);
+  };
+  auto wheel = [&](Ref<WheelCollider>& r) {
+    if (WheelCollider* w = r.get()) {
+      GameObject* g = map(w->gameObject());
+      r = g ? g->GetComponent<WheelCollider>() : nullptr;
+    }
+  };
+  wheel(FrontLeftWheel);
+  wheel(FrontRightWheel);
+  wheel(RearLeftWheel);
+  wheel(RearRightWheel);
+  object(waypointContainer);
+  object(CarBody);
+  object(Raycastobj);
+  object(RaycastobjLeft);
+  object(RaycastobjRight);
+  for (auto& l : Brakelights) object(l);
+  for (auto& w : waypoints) object(w);
+  auto source = [&](Ref<AudioSource>& r) {
+    if (AudioSource* s = r.get()) {
+      GameObject* g = map(s->gameObject());
+      r = g ? g->GetComponent<AudioSource>() : nullptr;
+    }
+  };
+  source(Thisaudio);
+  source(Siresound);
+}
+
+// ---- templates ----
+
+MovingAICar* AddTrafficDriver(GameObject& trafficTemplate, const std::vector<Color>& paints) {
+  if (trafficTemplate.transform().childCount() == 0) {
+    Debug::LogWarning("traffic template '" + trafficTemplate.name() + "' has no vehicle");
+    return nullptr;
+  }
+  GameObject& vehicle = *trafficTemplate.transform().GetChild(0)->gameObject();
+  content::TrafficParts parts = content::FindTrafficParts(vehicle);
+  if (!parts.complete() || !vehicle.GetComponent<Rigidbody>()) {
+    Debug::LogWarning("traffic template '" + trafficTemplate.name() + "' lacks wheels, body, rays or lights");
+    return nullptr;
+  }
+  auto* car = vehicle.GetComponent<MovingAICar>();
+  if (!car) car = vehicle.AddComponent<MovingAICar>();
+  car->FrontLeftWheel = parts.frontLeft;
+  car->FrontRightWheel = parts.frontRight;
+  car->RearLeftWheel = parts.rearLeft;
+  car->RearRightWheel = parts.rearRight;
+  car->vehicleCenterOfMass = vehicle.GetComponent<Rigidbody>()->centerOfMass().y;
+  car->CarBody = parts.body;
+  // Tints relative to the first paint, which the body is drawn in.
+  car->CarBodyMaterial.clear();
+  if (!paints.empty()) {
+    const Color& base = paints.front();
+    auto ratio = [](float p, float b) { return b > 1e-3f ? p / b : 1.f; };
+    for (const Color& p : paints)
+      car->CarBodyMaterial.push_back({ratio(p.r, base.r), ratio(p.g, base.g), ratio(p.b, base.b), 1});
+  }
+  car->Raycastobj = parts.ray;
+  car->RaycastobjLeft = parts.rayLeft;
+  car->RaycastobjRight = parts.rayRight;
+  car->Brakelights = {parts.brakeLights[0], parts.brakeLights[1]};
+  auto* engine = vehicle.GetComponent<AudioSource>();
+  if (!engine) engine = vehicle.AddComponent<AudioSource>();
+  engine->playOnAwake = false;
+  engine->spatialBlend = 1;
+  car->Thisaudio = engine;
+  car->Vehiclesound = EngineLoop();
+  return car;
+}
+
+void DressTrafficTemplates(const std::vector<GameObject*>& templates) {
+  std::vector<content::TrafficSpec> specs = content::LoadTrafficVehicles();
+  for (size_t i = 0; i < templates.size(); ++i)
+    if (templates[i]) AddTrafficDriver(*templates[i], i < specs.size() ? specs[i].paints : std::vector<Color>{});
+}
+
+}  // namespace vt
