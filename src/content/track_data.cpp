@@ -19,6 +19,11 @@ float TrackData::roadLength() const {
 
 namespace {
 
+// Far beyond any level; a bound on what a file can make us build.
+constexpr float kMaxRoadLength = 20000;
+constexpr size_t kMaxSegments = 1000;
+constexpr size_t kMaxPlacements = 200;
+
 Side ParseSide(const json& j, const char* key, std::vector<std::string>& warnings) {
   if (!j.contains(key)) return Side::None;
   const json& v = j[key];
@@ -55,6 +60,11 @@ void ReadPlacements(const json& doc, const char* key, float length, std::vector<
     return;
   }
   for (const json& e : doc[key]) {
+    if (out.size() >= kMaxPlacements) {
+      warnings.push_back(std::string("more than ") + std::to_string(kMaxPlacements) + " entries in \"" + key +
+                         "\"; the rest are ignored");
+      break;
+    }
     T item{};
     float at = 0;
     if (!PlacementAt(e, at) || !std::isfinite(at)) {
@@ -86,7 +96,7 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
   TrackData t;
   t.level = out.level;
   t.name = Str(doc, "name", "");
-  t.seed = static_cast<unsigned>(Num(doc, "seed", 1.f, warnings));
+  t.seed = static_cast<unsigned>(std::clamp(Num(doc, "seed", 1.f, warnings), 0.f, 1e9f));
 
   if (!doc.contains("road") || !doc["road"].is_object()) {
     error = "no \"road\" object";
@@ -123,10 +133,15 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
     t.segments.push_back(seg);
   }
   float length = t.roadLength();
+  if (length > kMaxRoadLength || t.segments.size() > kMaxSegments) {
+    error = "the road is longer than " + std::to_string(static_cast<int>(kMaxRoadLength)) + " m or has more than " +
+            std::to_string(kMaxSegments) + " segments";
+    return false;
+  }
 
   if (doc.contains("terrain") && doc["terrain"].is_object()) {
     const json& j = doc["terrain"];
-    t.terrain.hillHeight = Num(j, "hillHeight", t.terrain.hillHeight, warnings);
+    t.terrain.hillHeight = std::clamp(Num(j, "hillHeight", t.terrain.hillHeight, warnings), 0.f, 200.f);
     t.terrain.hillScale = std::max(20.f, Num(j, "hillScale", t.terrain.hillScale, warnings));
     t.terrain.margin = std::clamp(Num(j, "margin", t.terrain.margin, warnings), 40.f, 400.f);
     t.terrain.grass = ColorOf(j, "grass", t.terrain.grass, warnings);
@@ -185,6 +200,7 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
   if (doc.contains("boosters")) {
     if (doc["boosters"].is_array()) {
       for (const json& e : doc["boosters"]) {
+        if (t.boosters.size() >= kMaxPlacements) break;
         float at = 0;
         if (PlacementAt(e, at) && at >= 0 && at <= length)
           t.boosters.push_back(at);

@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"NegativeLength", "{\"road\": {\"segments\": [{\"length\": -5}]}}", "above 0"},
                       BrokenCase{"FinishOffTheRoad", "{\"road\": {\"segments\": [{\"length\": 300}]}, \"finish\": 900}",
                                  "finish"},
+                      BrokenCase{"TooLong",
+                                 "{\"road\": {\"segments\": [{\"length\": 4000}, {\"length\": 4000}, {\"length\": "
+                                 "4000}, {\"length\": 4000}, {\"length\": 4000}, {\"length\": 4000}]}}",
+                                 "longer than"},
                       BrokenCase{"Empty", "", "not a JSON document"}),
     [](const auto& p) { return std::string(p.param.name); });
 
