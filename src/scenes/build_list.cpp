@@ -1,6 +1,7 @@
 #include "scenes/build_list.h"
 
 #include "platform/core/engine.h"
+#include "scenes/race_scene.h"
 
 namespace vt::scenes {
 
@@ -15,7 +16,7 @@ void BuildRoot(const char* name) { GameObject::Create(name); }
 void RegisterBuildList() {
   SceneManager::AddToBuildList(kSplashScene, [] { BuildRoot(kSplashScene); });
   SceneManager::AddToBuildList(kMenuScene, [] { BuildRoot(kMenuScene); });
-  SceneManager::AddToBuildList(kRaceScene, [] { BuildRoot(kRaceScene); });
+  SceneManager::AddToBuildList(kRaceScene, [] { BuildRaceScene(); });
 }
 
 }  // namespace vt::scenes
