@@ -8,6 +8,7 @@
 #include "platform/vehicle/path_mover.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/ingame_manager.h"
+#include "race/spawn_ai_traffic.h"
 #include "race/ui_manager.h"
 #include "race_pages/level_complete_page.h"
 
@@ -62,6 +63,8 @@ void CheckTrigger::OnTriggerEnter(GameObject& other) {
 }
 
 void CheckTrigger::OnCollisionEnter(const Collision&) {
+  // Every collision of the player's bus counts for the race's report, in both modes.
+  if (gameObject()->CompareTag("Player")) ++TrafficStats::Of(gameObject()->engine()).playerCollisions;
   if (!Menu::isSinglePlayer || !gameObject()->CompareTag("Player")) return;
   IngameManager* race = IngameManager::Obj.get();
   if (!race || race->DamageAmount <= 0) return;

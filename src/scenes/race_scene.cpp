@@ -23,7 +23,11 @@
 #include "platform/vehicle/path_mover.h"
 #include "race/check_trigger.h"
 #include "race/ingame_manager.h"
+#include "race/moving_ai_car.h"
 #include "race/race_hooks.h"
+#include "race/route_map.h"
+#include "race/spawn_ai_traffic.h"
+#include "race/speed_controller.h"
 #include "race/ui_manager.h"
 #include "race_pages/control_pictures.h"
 #include "race_pages/page_widgets.h"
@@ -142,6 +146,7 @@ void BuildHud(GameObject* canvas, UIManager& router, IngameManager& race) {
   race.Help = Hidden(help);
 
   BuildShieldOffer(canvas, race);
+  BuildRouteMap(canvas);
 }
 
 // The bus templates carry the track rules (damage and the shield effect) and their race tags.
@@ -153,7 +158,11 @@ void DressBuses(const std::vector<GameObject*>& buses, const char* tag, bool pla
   }();
   for (GameObject* bus : buses) {
     bus->setTag(tag);
-    if (!player) continue;
+    if (!player) {
+      // The opponent's top speed pulses about the player's.
+      bus->AddComponent<SpeedController>()->IsMultiplayerAi = true;
+      continue;
+    }
     auto* rules = bus->AddComponent<CheckTrigger>();
     GameObject* fx = GameObject::Create("ShieldEffect", bus);
     auto* r = fx->AddComponent<MeshRenderer>();
@@ -212,6 +221,7 @@ RaceScene BuildRaceScene() {
 
   GameObject* templates = Hidden(GameObject::Create("Templates", root));
   content::VehicleTemplates vehicles = content::MakeVehicleTemplates(templates);
+  DressTrafficTemplates(vehicles.traffic);
   DressBuses(vehicles.buses, "Player", true);
   DressBuses(vehicles.opponents, "AI", false);
   for (GameObject* g : vehicles.buses) race->ALLBUSES.emplace_back(g);
@@ -224,7 +234,10 @@ RaceScene BuildRaceScene() {
   BuildCamera(root);
 
   managerObj->SetActive(true);
-  if (GameObject* level = race->_level.get()) ArmTrackTriggers(*level);
+  if (GameObject* level = race->_level.get()) {
+    ArmTrackTriggers(*level);
+    ArmTrafficSpawns(*level);
+  }
   return out;
 }
 
