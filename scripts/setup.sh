@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 libglx-mesa0
   libepoxy-dev libstb-dev libglm-dev
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

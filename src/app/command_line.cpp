@@ -51,6 +51,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--script") {
       if (!value(v)) return r;
       o.script = v;
+    } else if (a == "--window") {
+      if (!value(v)) return r;
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 160 ||
+          h < 120 || w > 16384 || h > 16384)
+        return {o, "--window needs a size WIDTHxHEIGHT of at least 160x120, got '" + v + "'"};
+      o.window.width = w;
+      o.window.height = h;
+    } else if (a == "--fullscreen") {
+      o.window.fullscreen = true;
+    } else if (a == "--no-focus-pause") {
+      o.window.pauseOnFocusLoss = false;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--screenshot needs a file name"};
+      o.window.screenshot = v;
     } else {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
@@ -73,6 +90,11 @@ Options:
   --data-dir DIR         folder of the saved progress (default: $XDG_DATA_HOME/vantorra,
                          else ~/.local/share/vantorra)
   --offline              no network: downloads fail at once, the network reads as unreachable
+  --window WxH           the window's size (default 1280x720); F11 or Alt+Enter toggles full screen
+  --fullscreen           start in full screen
+  --no-focus-pause       keep playing when the window loses the focus (default: pause)
+  --screenshot FILE      render --frames frames (default 1), save them as the PNG FILE, exit;
+                         F12 saves a screenshot in the data folder's "screenshots" folder
   --frames N             headless: stop after N frames (after the script, if one is given)
   --script FILE          headless: run the scenario script FILE (commands below)
 

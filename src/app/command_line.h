@@ -6,6 +6,17 @@
 
 namespace vt::app {
 
+// The windowed run's window and screenshots.
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  // Losing the window's focus pauses the game (the pause page in a race).
+  bool pauseOnFocusLoss = true;
+  // Render --frames frames (default 1), save this PNG, exit.
+  std::optional<std::string> screenshot;
+};
+
 struct Options {
   bool help = false;
   bool headless = false;
@@ -14,6 +25,7 @@ struct Options {
   bool offline = false;
   std::optional<long long> frames;
   std::optional<std::string> script;
+  WindowOptions window;
 };
 
 struct ParseResult {

@@ -1,10 +1,12 @@
 // The vantorra program: the game in a window, or headless.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/window_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
     std::cout << vt::app::HelpText();
     return 0;
   }
-  if (!parsed.options.headless)
-    std::cerr << "vantorra: this build has no window yet; running headless (see --help)\n";
+  if (!parsed.options.headless) {
+    // A level or a mode on the command line starts a race at once (until the menu exists).
+    bool startRace = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+      return a == "--level" || a == "--multiplayer" || a == "--stake";
+    });
+    return vt::app::RunWindowed(parsed.options, startRace);
+  }
   return vt::app::RunHeadless(parsed.options);
 }

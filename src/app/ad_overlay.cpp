@@ -1,0 +1,88 @@
+#include "app/ad_overlay.h"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/adnet/video_ad_network.h"
+#include "platform/core/engine.h"
+#include "platform/java/publisher_sdk_desktop.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+
+namespace vt::app {
+
+namespace {
+
+GameObject* Panel(const char* name, GameObject* parent, const Rect& r, Color c) {
+  GameObject* o = UI::CreateRect(name, parent, r);
+  o->AddComponent<Image>()->color = c;
+  return o;
+}
+
+Text* Label(const char* name, GameObject* parent, const Rect& r, const std::string& s, int size, Color c) {
+  auto* t = UI::CreateRect(name, parent, r)->AddComponent<Text>();
+  t->text = s;
+  t->fontSize = size;
+  t->color = c;
+  t->bold = true;
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+void LabelButton(const char* name, GameObject* parent, const Rect& r, const std::string& s, Color c,
+                 std::function<void()> click) {
+  GameObject* o = Panel(name, parent, r, c);
+  o->AddComponent<Button>()->onClick.AddListener(std::move(click));
+  Label("Text", o, r, s, 30, Color::White());
+}
+
+}  // namespace
+
+AdOverlay* AdOverlay::Create() {
+  GameObject* root = GameObject::Create("AdOverlay");
+  GameObject::DontDestroyOnLoad(root);
+  root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+  auto* overlay = root->AddComponent<AdOverlay>();
+
+  const Color dark = Color::FromRgba8(16, 18, 26, 245), gold = Color::FromRgba8(250, 200, 60);
+  GameObject* ad = Panel("Interstitial", root, {0, 0, kCanvasWidth, kCanvasHeight}, dark);
+  Panel("Badge", ad, {40, 30, 250, 44}, gold)->GetComponent<Image>()->raycastTarget = false;
+  Label("Marker", ad, {40, 30, 250, 44}, "ADVERTISEMENT", 24, Color::Black());
+  Label("Title", ad, {240, 220, 800, 90}, "Your ad here", 56, Color::White());
+  overlay->placement = Label("Placement", ad, {240, 330, 800, 50}, "", 28, Color::FromRgba8(190, 200, 215));
+  LabelButton("Close", ad, {1140, 30, 100, 64}, "X", Color::FromRgba8(200, 60, 60), [] {
+    if (auto* sdk = PublisherSdk::Of(*Engine::Current())) sdk->Close();
+  });
+  ad->SetActive(false);
+  overlay->interstitial = ad;
+
+  GameObject* vid = Panel("Video", root, {0, 0, kCanvasWidth, kCanvasHeight}, Color::FromRgba8(6, 8, 12, 250));
+  Panel("Badge", vid, {40, 30, 330, 44}, gold)->GetComponent<Image>()->raycastTarget = false;
+  Label("Marker", vid, {40, 30, 330, 44}, "REWARDED VIDEO AD", 24, Color::Black());
+  Label("Title", vid, {240, 220, 800, 90}, "A video is playing", 50, Color::White());
+  overlay->countdown = Label("Countdown", vid, {440, 330, 400, 120}, "", 96, gold);
+  LabelButton("Skip", vid, {1040, 620, 200, 70}, "SKIP", Color::FromRgba8(90, 95, 110), [] {
+    if (auto* net = Engine::Current()->Get<VideoAdNetwork>()) net->Skip();
+  });
+  vid->SetActive(false);
+  overlay->video = vid;
+  return overlay;
+}
+
+void AdOverlay::Update() {
+  Engine& e = *Engine::Current();
+  PublisherSdk* sdk = PublisherSdk::Of(e);
+  const bool adUp = sdk && sdk->showing().has_value();
+  if (interstitial && interstitial->activeSelf() != adUp) interstitial->SetActive(adUp);
+  if (adUp && placement) placement->text = "Placement: " + *sdk->showing();
+
+  VideoAdNetwork* net = e.Get<VideoAdNetwork>();
+  const bool videoUp = net && net->showing().has_value();
+  if (video && video->activeSelf() != videoUp) video->SetActive(videoUp);
+  if (videoUp && countdown) countdown->text = std::to_string(static_cast<int>(std::ceil(net->remaining())));
+}
+
+}  // namespace vt::app

@@ -1,0 +1,224 @@
+#include "app/window_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/ad_overlay.h"
+#include "app/driving_input.h"
+#include "app/engine_setup.h"
+#include "app/screenshot.h"
+#include "menu/level_selection_page.h"
+#include "menu/menu.h"
+#include "menu/select_multi_level.h"
+#include "platform/adnet/video_ad_network.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_mixer.h"
+#include "platform/input/input_system.h"
+#include "platform/input/sdl_input_driver.h"
+#include "platform/java/publisher_sdk_desktop.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/build_list.h"
+
+namespace vt::app {
+
+namespace {
+
+// The rewarded-video game id the splash initialises the network with; a
+// race started from the command line starts past the splash.
+constexpr const char* kVideoGameId = "1763412";
+
+}  // namespace
+
+WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : options_(options) {
+  WindowConfig config;
+  config.width = options.window.width;
+  config.height = options.window.height;
+  config.fullscreen = options.window.fullscreen;
+  config.hidden = hidden;
+  window_ = GameWindow::Open(config, &error_);
+  if (!window_) return;
+
+  auto engine = CreateEngine(options_, RunMode::Windowed);
+  Engine& e = *engine;
+  auto& renderer = e.AddSubsystem<GlRenderer>();
+  if (!renderer.Init(&error_)) {
+    error_ = "the renderer cannot run here: " + error_;
+    window_.reset();
+    return;
+  }
+  renderer_ = &renderer;
+  engine_ = std::move(engine);
+  Debug::Log("window: OpenGL " + window_->glVersion());
+
+  std::optional<std::filesystem::path> dir;
+  if (options_.dataDir) dir = *options_.dataDir;
+  dataFolder_ = DataFolder(dir);
+
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  input_ = std::make_unique<SdlInputDriver>(InputSystem::Install(e));
+  input_->OpenAttachedControllers();
+  Resized();
+
+  std::string audioError;
+  if (auto mixer = SdlMixer::Open(&audioError))
+    AudioSystem::Of(e).SetMixer(std::move(mixer));
+  else
+    Debug::Log("sound: " + audioError + "; playing silently");
+
+  // The player closes the stand-ins' ads and videos here.
+  PublisherSdk* sdk = PublisherSdk::Of(e);
+  if (!sdk) sdk = &PublisherSdk::Install(e);
+  sdk->settings().autoCloseAfter = std::nullopt;
+  AdOverlay::Create();
+  DrivingInput::Create();
+
+  if (startRace) {
+    VideoAdNetwork& videos = VideoAdNetwork::Of(e);
+    if (!videos.isInitialized()) videos.Initialize(kVideoGameId);
+    Menu::isSinglePlayer = !options_.multiplayer;
+    LevelSelectionPage::CurrentLevel = options_.level;
+    SelectMultiLevel::BetAmount = options_.stake;
+    SceneManager::LoadSceneImmediately(scenes::kRaceScene);
+  } else {
+    SceneManager::LoadSceneImmediately(scenes::kSplashScene);
+  }
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+WindowRun::~WindowRun() {
+  if (engine_) {
+    engine_->Quit();
+    engine_.reset();  // the renderer frees its GPU objects while the context lives
+  }
+  input_.reset();
+  window_.reset();
+}
+
+void WindowRun::Resized() {
+  int w = 0, h = 0, dw = 0, dh = 0;
+  window_->Size(&w, &h);
+  window_->DrawableSize(&dw, &dh);
+  input_->SetWindowSize(w, h);
+  if (auto* ui = engine_->Get<UISystem>()) ui->SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
+  renderer_->SetFramebufferSize(dw, dh);
+}
+
+void WindowRun::SetFocus(bool focused) {
+  if (!focused) {
+    if (auto* in = engine_->Get<InputSystem>()) in->ReleaseAll();
+    if (options_.window.pauseOnFocusLoss && !pausedByFocus_) {
+      pausedByFocus_ = true;
+      engine_->SetApplicationPaused(true);
+    }
+  } else if (pausedByFocus_) {
+    pausedByFocus_ = false;
+    engine_->SetApplicationPaused(false);
+  }
+}
+
+void WindowRun::HandleWindowEvent(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      Resized();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetFocus(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetFocus(true);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
+  if (!ok() || closed_) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closed_ = true;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      SDL_Scancode s = e.key.keysym.scancode;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (s == SDL_SCANCODE_F11 || (alt && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER))) {
+        window_->ToggleFullscreen();
+        Resized();
+        continue;
+      }
+      if (s == SDL_SCANCODE_F12) screenshotRequested_ = true;
+    }
+    input_->Handle(e);
+  }
+  if (closed_) {
+    engine_->Quit();
+    return false;
+  }
+
+  unsigned long long now = SDL_GetPerformanceCounter();
+  float measured =
+      static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastCounter_ = now;
+  // A stall (a dragged window, a breakpoint) counts as a tenth of a second.
+  float step = dt ? *dt : std::clamp(measured, 0.f, 0.1f);
+  engine_->Step(step);
+  ++frames_;
+
+  if (capture) *capture = renderer_->ReadPixels();
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    std::filesystem::path file = NextScreenshotPath(dataFolder_);
+    std::string err;
+    if (WritePng(file, capture ? *capture : renderer_->ReadPixels(), &err))
+      Debug::Log("screenshot saved: " + file.string());
+    else
+      Debug::LogWarning("screenshot not saved: " + err);
+  }
+  window_->Swap();
+  return !engine_->quitRequested();
+}
+
+int RunWindowed(const Options& options, bool startRace) {
+  WindowRun run(options, startRace);
+  if (!run.ok()) {
+    std::cerr << "vantorra: cannot open the game's window: " << run.error()
+              << "\n  (run with --headless to play without a window)\n";
+    return 1;
+  }
+  const bool shot = options.window.screenshot.has_value();
+  const long long limit = options.frames ? *options.frames : shot ? 1 : -1;
+  const bool paced = SDL_GL_GetSwapInterval() == 0;  // no vsync: hold about 60 frames a second
+  while (limit < 0 || run.frames() < limit) {
+    unsigned long long start = SDL_GetPerformanceCounter();
+    Picture picture;
+    bool last = limit >= 0 && run.frames() + 1 >= limit;
+    if (!run.Frame(std::nullopt, shot && last ? &picture : nullptr)) break;
+    if (shot && last) {
+      std::string err;
+      if (!WritePng(*options.window.screenshot, picture, &err)) {
+        std::cerr << "vantorra: " << err << "\n";
+        return 1;
+      }
+      std::cout << "screenshot saved: " << *options.window.screenshot << "\n";
+    }
+    if (paced) {
+      double spent =
+          static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+  }
+  return 0;
+}
+
+}  // namespace vt::app

@@ -1,0 +1,82 @@
+#pragma once
+// The game in a window: the engine with the OpenGL renderer, the SDL input
+// driver and the SDL audio device, stepped with measured frame times.
+//
+// Each frame: SDL's events (window, keys, mouse, touch, controllers) go to
+// the input system, F11 or Alt+Enter toggle full screen, F12 asks for a
+// screenshot; the engine steps (and draws); the buffers swap. Losing the
+// focus lets go of every key and touch and, unless turned off, pauses the
+// application (Engine::SetApplicationPaused), resumed when the focus returns.
+//
+//   WindowRun run(options, /*startRace=*/true);
+//   if (!run.ok()) { std::cerr << run.error(); return 1; }
+//   while (run.Frame()) {}
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/window.h"
+#include "platform/core/engine.h"
+#include "platform/core/picture.h"
+
+union SDL_Event;
+
+namespace vt {
+class GlRenderer;
+class SdlInputDriver;
+}  // namespace vt
+
+namespace vt::app {
+
+class WindowRun {
+ public:
+  // Opens the window and builds the engine, then loads the race scene from
+  // the race parameters (level, mode, stake) when `startRace`, else the
+  // first scene of the build list. `hidden` keeps the window off screen.
+  WindowRun(const Options& options, bool startRace, bool hidden = false);
+  ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  bool ok() const { return engine_ != nullptr; }
+  // Why the window could not be opened.
+  const std::string& error() const { return error_; }
+
+  Engine& engine() { return *engine_; }
+  GameWindow& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+
+  // One frame of `dt` seconds (measured since the last frame when not
+  // given). With `capture`, the frame drawn is copied there before the swap.
+  // False once the window was closed or the game quit.
+  bool Frame(std::optional<float> dt = std::nullopt, Picture* capture = nullptr);
+  long long frames() const { return frames_; }
+  // Where F12 puts its screenshots.
+  std::filesystem::path screenshotFolder() const { return dataFolder_ / "screenshots"; }
+
+ private:
+  void HandleWindowEvent(const SDL_Event& e);
+  void Resized();
+  void SetFocus(bool focused);
+
+  Options options_;
+  std::string error_;
+  std::unique_ptr<GameWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  GlRenderer* renderer_ = nullptr;
+  std::unique_ptr<SdlInputDriver> input_;
+  std::filesystem::path dataFolder_;
+  unsigned long long lastCounter_ = 0;
+  long long frames_ = 0;
+  bool screenshotRequested_ = false;
+  bool pausedByFocus_ = false;
+  bool closed_ = false;
+};
+
+// The windowed program: the loop, --frames and --screenshot. Returns the
+// exit code (1 when no window can be opened, with the reason on stderr).
+int RunWindowed(const Options& options, bool startRace);
+
+}  // namespace vt::app

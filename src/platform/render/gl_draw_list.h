@@ -1,0 +1,58 @@
+#pragma once
+// What a camera sees: the enabled mesh renderers whose world bounds meet the
+// view frustum, each with the mesh for its distance (levels of detail).
+// Plain CPU work, shared by the OpenGL renderer and the null renderer.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/color.h"
+
+namespace vt {
+
+class Camera;
+
+// Six planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
+struct Frustum {
+  std::array<Vec4, 6> planes{};
+  // From a projection × view matrix (OpenGL clip space).
+  static Frustum FromMatrix(const glm::mat4& viewProjection);
+  // False only when the box lies wholly outside one plane.
+  bool Intersects(const Bounds& box) const;
+};
+
+struct MeshDraw {
+  // The mesh chosen for the distance, shared with its renderer.
+  std::shared_ptr<const Mesh> mesh;
+  glm::mat4 model{1};
+  Color tint = Color::White();
+  bool unlit = false;
+  float distance = 0;  // camera to the bounds' nearest point
+};
+
+struct DrawListStats {
+  int renderers = 0;  // enabled renderers with a mesh on active objects
+  int culled = 0;
+  int drawn = 0;
+  int triangles = 0;
+};
+
+// The camera's view of the scene, for a viewport of `aspect` (width / height).
+struct CameraView {
+  glm::mat4 view{1};
+  glm::mat4 projection{1};
+  Vec3 position{0};
+  static CameraView Of(const Camera& camera, float aspect);
+  glm::mat4 viewProjection() const { return projection * view; }
+};
+
+// Every visible mesh for `view`, nearest first for opaque drawing.
+std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats = nullptr);
+
+// Distance from a point to a box (0 inside).
+float DistanceToBounds(const Vec3& p, const Bounds& box);
+
+}  // namespace vt

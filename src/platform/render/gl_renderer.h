@@ -1,0 +1,63 @@
+#pragma once
+// The windowed run's renderer: an engine subsystem whose Render hook draws
+// the frame into the current OpenGL 3.3 core context: the cameras' view of
+// the scene, then the interface over it. The window (src/app) owns the
+// context, tells the renderer the framebuffer size and swaps buffers.
+//
+//   auto& r = engine.AddSubsystem<GlRenderer>();
+//   if (!r.Init(&error)) ...;         // with the context current
+//   r.SetFramebufferSize(w, h);       // on every resize
+//   engine.Step(dt);                  // draws
+//   Picture shot = r.ReadPixels();    // before the swap
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/picture.h"
+#include "platform/render/gl_draw_list.h"
+
+namespace vt {
+
+class GlScenePass;
+class GlUiPass;
+
+struct RenderStats {
+  DrawListStats scene;
+  int uiQuads = 0;
+  int uploadedMeshes = 0;
+  int cachedTexts = 0;
+};
+
+class GlRenderer final : public Subsystem {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // The engine's renderer, or null.
+  static GlRenderer* Of(Engine& engine);
+
+  // Compiles the shaders; false, with the reason, when the context cannot
+  // run them (no OpenGL 3.3).
+  bool Init(std::string* error);
+  void SetFramebufferSize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // After every other subsystem's Render.
+  int Order() const override { return 1000; }
+  void Render() override;
+  // Frees the GPU objects while the context is still current.
+  void Shutdown() override;
+
+  // The frame just drawn, RGBA rows top to bottom.
+  Picture ReadPixels() const;
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  std::unique_ptr<GlScenePass> scene_;
+  std::unique_ptr<GlUiPass> ui_;
+  int width_ = 1280, height_ = 720;
+  RenderStats stats_;
+};
+
+}  // namespace vt

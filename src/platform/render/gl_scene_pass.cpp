@@ -1,0 +1,280 @@
+#include "platform/render/gl_scene_pass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+
+namespace vt {
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform int uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uFogOn;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor * uTint;
+  vec3 c = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, -uSunDir), 0.0);
+    c = base.rgb * (uAmbient + uSunColor * d);
+  }
+  if (uFogOn != 0) {
+    float dist = length(vWorld - uCameraPos);
+    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  fragColor = vec4(c, base.a);
+}
+)";
+
+// One triangle that covers the screen, from gl_VertexID alone.
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(a.xyz / a.w - b.xyz / b.w);
+  float y = dir.y;
+  vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(min(-y * 3.0, 1.0), 0.6));
+  float s = max(dot(dir, -uSunDir), 0.0);
+  c += uSunColor * (smoothstep(0.9986, 0.9993, s) + 0.22 * pow(s, 48.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+struct Vertex {
+  float pos[3];
+  float normal[3];
+  uint8_t color[4];
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+GlScenePass::~GlScenePass() {
+  for (auto& [k, m] : meshes_) Release(m);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool GlScenePass::Init(std::string* error) {
+  if (!meshProgram_.Build(kMeshVs, kMeshFs, error)) return false;
+  if (!skyProgram_.Build(kSkyVs, kSkyFs, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  return true;
+}
+
+void GlScenePass::Release(GpuMesh& m) {
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+GlScenePass::GpuMesh* GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    // Same address, but a mesh that has since gone: upload the new one.
+    if (it->second.source.lock() == mesh) return &it->second;
+    Release(it->second);
+    meshes_.erase(it);
+  }
+  if (!mesh->IsValid()) {
+    if (!loggedInvalid_) Debug::LogWarning("renderer: skipping a mesh whose arrays do not match");
+    loggedInvalid_ = true;
+    return nullptr;
+  }
+  std::vector<Vertex> v(mesh->positions.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Vec3& p = mesh->positions[i];
+    const Vec3& n = mesh->normals[i];
+    const Color& c = mesh->colors[i];
+    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+  }
+  GpuMesh g;
+  g.source = mesh;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+               mesh->indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  return &(meshes_[mesh.get()] = g);
+}
+
+void GlScenePass::DrawSky(const CameraView& view) {
+  const SkyMaterial& sky = RenderSettings::effectiveSky();
+  // The sky hangs around the camera: rotation only.
+  glm::mat4 view3 = glm::mat4(glm::mat3(view.view));
+  skyProgram_.Use();
+  skyProgram_.Set("uInvViewProj", glm::inverse(view.projection * view3));
+  skyProgram_.Set("uTop", Rgb(sky.top));
+  skyProgram_.Set("uHorizon", Rgb(sky.horizon));
+  skyProgram_.Set("uGround", Rgb(sky.ground));
+  skyProgram_.Set("uSunDir", glm::normalize(sky.sunDirection));
+  skyProgram_.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+bool GlScenePass::Draw(const Engine& engine, int width, int height) {
+  ++frame_;
+  stats_ = {};
+  std::vector<Camera*> cameras;
+  for (const auto& o : engine.objects()) {
+    if (o->destroyPending() || !o->activeInHierarchy()) continue;
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  if (cameras.empty() || width <= 0 || height <= 0) return false;
+
+  const SkyMaterial& sky = RenderSettings::effectiveSky();
+  bool fog = RenderSettings::fog();
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  glViewport(0, 0, width, height);
+  for (Camera* cam : cameras) {
+    CameraView view = CameraView::Of(*cam, aspect);
+    glDepthMask(GL_TRUE);
+    if (cam->clearFlags() == CameraClearFlags::SolidColor) {
+      Color bg = cam->backgroundColor();
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(view);
+    }
+
+    DrawListStats s;
+    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s);
+    stats_.renderers += s.renderers;
+    stats_.culled += s.culled;
+    stats_.drawn += s.drawn;
+    stats_.triangles += s.triangles;
+
+    meshProgram_.Use();
+    meshProgram_.Set("uViewProj", view.viewProjection());
+    meshProgram_.Set("uSunDir", glm::normalize(sky.sunDirection));
+    meshProgram_.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
+    meshProgram_.Set("uAmbient", Rgb(sky.ambient));
+    meshProgram_.Set("uCameraPos", view.position);
+    meshProgram_.Set("uFogColor", Rgb(sky.fogColor));
+    meshProgram_.Set("uFogRange", Vec2(sky.fogStart, sky.fogEnd));
+    meshProgram_.Set("uFogOn", fog ? 1 : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+
+    // Opaque nearest first (the depth test rejects what lies behind), then
+    // see-through ones farthest first, blended.
+    std::vector<const MeshDraw*> clear;
+    auto drawOne = [&](const MeshDraw& d) {
+      GpuMesh* g = Upload(d.mesh);
+      if (!g) return;
+      g->lastUsed = frame_;
+      meshProgram_.Set("uModel", d.model);
+      meshProgram_.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
+      meshProgram_.Set("uTint", d.tint);
+      meshProgram_.Set("uUnlit", d.unlit ? 1 : 0);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (const MeshDraw& d : draws) {
+      if (d.tint.a < 0.999f)
+        clear.push_back(&d);
+      else
+        drawOne(d);
+    }
+    if (!clear.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (auto it = clear.rbegin(); it != clear.rend(); ++it) drawOne(**it);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+  }
+  glBindVertexArray(0);
+
+  // Meshes nobody draws any more leave the GPU after a few seconds.
+  if (frame_ % 300 == 0) {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
+        Release(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace vt

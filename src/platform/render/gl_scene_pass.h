@@ -1,0 +1,52 @@
+#pragma once
+// The 3D part of a frame: for every enabled camera, by depth, the sky (the
+// scene's SkyMaterial gradient and sun) or a solid colour, then the visible
+// meshes lit by the sun, with linear fog. Meshes are uploaded once and kept
+// while some renderer still holds them. Needs a current OpenGL 3.3 context.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_draw_list.h"
+#include "platform/render/gl_shader.h"
+
+namespace vt {
+
+class GlScenePass {
+ public:
+  GlScenePass() = default;
+  ~GlScenePass();
+  GlScenePass(const GlScenePass&) = delete;
+  GlScenePass& operator=(const GlScenePass&) = delete;
+
+  bool Init(std::string* error);
+  // Draws into the bound framebuffer of width × height pixels. Returns
+  // whether any camera drew (else the caller clears).
+  bool Draw(const Engine& engine, int width, int height);
+  const DrawListStats& stats() const { return stats_; }
+  int uploadedMeshes() const { return static_cast<int>(meshes_.size()); }
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    long long lastUsed = 0;
+  };
+  GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+  void Release(GpuMesh& m);
+  void DrawSky(const CameraView& view);
+
+  GlProgram meshProgram_;
+  GlProgram skyProgram_;
+  GLuint skyVao_ = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  long long frame_ = 0;
+  DrawListStats stats_;
+  bool loggedInvalid_ = false;
+};
+
+}  // namespace vt

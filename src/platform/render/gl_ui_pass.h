@@ -1,0 +1,80 @@
+#pragma once
+// The interface part of a frame: every drawn UI object in UI::VisitInDrawOrder
+// order, on the 1280x720 canvas letterboxed into the framebuffer. Images
+// with their picture, colour and opacity (filled ones by their fill), the
+// tint of the button, toggle or slider they belong to, and texts set by
+// SDL2_ttf. Picture and text textures are cached and dropped when unused.
+// Needs a current OpenGL 3.3 context.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/picture.h"
+#include "platform/render/gl_shader.h"
+#include "platform/render/gl_text.h"
+#include "platform/render/gl_ui_geometry.h"
+#include "platform/ui/canvas.h"
+
+namespace vt {
+
+class Text;
+
+class GlUiPass {
+ public:
+  GlUiPass() = default;
+  ~GlUiPass();
+  GlUiPass(const GlUiPass&) = delete;
+  GlUiPass& operator=(const GlUiPass&) = delete;
+
+  // Without fonts, texts are skipped (logged once); the rest still draws.
+  bool Init(std::string* error);
+  void Draw(const Engine& engine, int width, int height);
+
+  int quads() const { return quads_; }
+  int cachedTexts() const { return static_cast<int>(texts_.size()); }
+
+ private:
+  struct PictureTexture {
+    std::weak_ptr<const Picture> source;
+    int version = -1;
+    GLuint tex = 0;
+    long long lastUsed = 0;
+  };
+  struct TextTexture {
+    GLuint tex = 0;
+    int width = 0, height = 0;
+    long long lastUsed = 0;
+  };
+  struct Batch {
+    GLuint tex;
+    size_t first;
+    size_t count;
+  };
+
+  GLuint TextureFor(const PicturePtr& picture);
+  void AddText(const Text& text, const RectFrame& frame, Vec2 rectSize);
+  void Emit(const std::vector<UiVertex>& canvasVertices, GLuint tex);
+  void Flush(int width, int height);
+  void Evict();
+
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint white_ = 0;
+  std::unique_ptr<TextRasterizer> fonts_;
+  bool loggedNoFonts_ = false;
+  CanvasViewport viewport_;
+  std::vector<float> vertices_;  // window pixels: x, y, u, v, r, g, b, a
+  std::vector<Batch> batches_;
+  std::unordered_map<const Picture*, PictureTexture> pictures_;
+  std::unordered_map<std::string, TextTexture> texts_;
+  std::unordered_map<std::string, int> bestFits_;
+  std::vector<UiVertex> scratch_;
+  long long frame_ = 0;
+  int quads_ = 0;
+};
+
+}  // namespace vt
