@@ -157,7 +157,13 @@ void MovingAICar::GetWaypointsAI() {
 void MovingAICar::LateUpdate() {
   if (!waypointContainer) return;
   if (UIManager* ui = UIManager::Obj.get())
-    if (ui->isGamePaused || ui->IsLevelComplete || ui->IsLevelFail || ui->isAiReached) return;
+    if (ui->isGamePaused || ui->IsLevelComplete || ui->IsLevelFail || ui->isAiReached) {
+      // Held: no engine force either, so the vehicle moves on only under
+      // physics instead of running on under its last torque.
+      for (WheelCollider* w : Wheels())
+        if (w && w->motorTorque() != 0) w->setMotorTorque(0);
+      return;
+    }
 
   if (Input::GetKeyDown(KeyCode::Space)) {
     GetWaypointsAI();
