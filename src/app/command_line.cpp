@@ -51,6 +51,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--script") {
       if (!value(v)) return r;
       o.script = v;
+    } else if (a == "--race") {
+      o.race = true;
+    } else if (a == "--level") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.level) || o.level < 1 || o.level > 15)
+        return {o, "--level needs a level from 1 to 15, got '" + v + "'"};
+    } else if (a == "--multiplayer") {
+      o.multiplayer = true;
+    } else if (a == "--stake") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.stake) || (o.stake != 500 && o.stake != 1000 && o.stake != 2500))
+        return {o, "--stake needs 500, 1000 or 2500, got '" + v + "'"};
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--video") {
+      if (!value(v)) return r;
+      if (v != "finished" && v != "skipped" && v != "failed" && v != "none")
+        return {o, "--video needs finished, skipped, failed or none, got '" + v + "'"};
+      o.video = v;
+    } else if (a == "--max-seconds") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.maxSeconds) || !(o.maxSeconds > 0))
+        return {o, "--max-seconds needs a number of seconds above 0, got '" + v + "'"};
     } else if (a == "--window") {
       if (!value(v)) return r;
       size_t x = v.find('x');
@@ -95,8 +118,25 @@ Options:
   --no-focus-pause       keep playing when the window loses the focus (default: pause)
   --screenshot FILE      render --frames frames (default 1), save them as the PNG FILE, exit;
                          F12 saves a screenshot in the data folder's "screenshots" folder
-  --frames N             headless: stop after N frames (after the script, if one is given)
-  --script FILE          headless: run the scenario script FILE (commands below)
+  --frames N             headless: stop after N frames (after the script, if one is given;
+                         with --race, at most N frames)
+  --script FILE          headless: run the scenario script FILE (commands below); with --race,
+                         during the race
+  --race                 headless: run one race in "Theme_1" and print one JSON line of its result
+                         (the last line on standard output; log lines go to standard error)
+  --level N              the race's level, 1 to 15 (default 1; multiplayer draws one of 1 to 5)
+  --multiplayer          a race against one computer-driven bus instead of the clock
+  --stake S              the multiplayer stake: 500, 1000 or 2500 (default 500)
+  --autopilot            the player's bus drives itself along the racing line
+  --video R              how every rewarded video of the run ends: finished, skipped, failed,
+                         or none (no video ready)
+  --max-seconds T        end the race run after T seconds (default 600); a race otherwise ends
+                         10 s of game time after it is won or lost
+
+Race result (--race), keys of the JSON line: outcome ("complete", "fail" or "none"), level,
+single_player, clock, damage, money_before, money_after, levels_unlock_before,
+levels_unlock_after, is_player_first, is_ai_first, pages (page classes opened, in order),
+interstitials and videos (placements shown, in order), frames, traffic_spawned, collisions.
 
 Scenario script: one command a line; empty lines and lines starting with # are skipped.
   frames N               advance N frames

@@ -26,6 +26,16 @@ struct Options {
   std::optional<long long> frames;
   std::optional<std::string> script;
   WindowOptions window;
+
+  // The race command: a race in "Theme_1" from the static race parameters.
+  bool race = false;
+  int level = 1;
+  bool multiplayer = false;
+  int stake = 500;
+  bool autopilot = false;
+  // "finished", "skipped", "failed" or "none" (no video ready), for every rewarded video.
+  std::optional<std::string> video;
+  double maxSeconds = 600;
 };
 
 struct ParseResult {

@@ -2,9 +2,11 @@
 
 #include <chrono>
 
+#include "platform/adnet/video_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input_system.h"
 #include "platform/java/java_bridge.h"
+#include "platform/java/publisher_sdk_desktop.h"
 #include "platform/net/network.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/pref_store.h"
@@ -45,6 +47,10 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   }
   e.AddSubsystem<Network>(e, net);
   e.AddSubsystem<JavaBridge>(e);
+  // The publisher SDK's and the rewarded-video network's desktop stand-ins,
+  // with their default scripts (answers after short delays, videos finished).
+  PublisherSdk::Install(e);
+  VideoAdNetwork::Of(e);
 
   scenes::RegisterBuildList();
   return engine;

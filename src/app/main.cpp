@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/race_run.h"
 #include "app/window_run.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::cout << vt::app::HelpText();
     return 0;
   }
+  if (parsed.options.race) return vt::app::RunRace(parsed.options);
   if (!parsed.options.headless) {
     // A level or a mode on the command line starts a race at once (until the menu exists).
     bool startRace = std::any_of(args.begin(), args.end(), [](const std::string& a) {

@@ -1,0 +1,81 @@
+#pragma once
+// The race command: one race in "Theme_1" from the command line's race
+// parameters, with the autopilot, scripted videos and a scenario script if
+// asked, ending 10 s of game time after the race is won or lost or after
+// the run's time limit, with one JSON line of its result.
+//
+//   RaceRun run(options, std::cout, std::cerr);
+//   while (run.Step()) { ... poke the race between frames ... }
+//   std::cout << run.Summary().dump() << "\n";
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/core/engine.h"
+
+namespace vt::app {
+
+// What the race run sees of a race, sampled at the end of every frame. A
+// subsystem, so that frames stepped by a scenario script count too; it asks
+// the engine to quit once the run is over.
+class RaceWatch : public Subsystem {
+ public:
+  static constexpr double kAfterEnding = 10;  // seconds of game time
+
+  RaceWatch(Engine& engine, double maxSeconds, long long maxFrames);
+
+  void EndFrame() override;
+  bool over() const { return over_; }
+  // "complete", "fail" or "none": the current (or last) race's ending.
+  const std::string& outcome() const { return outcome_; }
+  float damage() const { return damage_; }
+  // Set by the race run: the autopilot takes every player bus the race creates.
+  bool autopilot = false;
+
+ private:
+  Engine& engine_;
+  double maxSeconds_;
+  long long maxFrames_;
+  std::string outcome_ = "none";
+  float damage_ = 100;
+  bool ended_ = false;
+  double endedAt_ = 0;
+  const void* router_ = nullptr;  // the router of the race being watched, compared only
+  const void* driven_ = nullptr;  // the bus the autopilot took last, compared only
+  bool over_ = false;
+};
+
+class RaceRun {
+ public:
+  // Sets the static race parameters from `options` and loads "Theme_1".
+  RaceRun(const Options& options, std::ostream& out, std::ostream& err);
+  ~RaceRun();
+  RaceRun(const RaceRun&) = delete;
+  RaceRun& operator=(const RaceRun&) = delete;
+
+  Engine& engine() { return *engine_; }
+  RaceWatch& watch() { return *watch_; }
+
+  // Runs the script if one was given (0, or the runner's error code).
+  int RunScript();
+  // Steps one frame; false once the run is over.
+  bool Step();
+  // The result line's fields.
+  nlohmann::ordered_json Summary() const;
+
+ private:
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<Engine> engine_;
+  RaceWatch* watch_ = nullptr;
+  int moneyBefore_ = 0;
+  int unlockBefore_ = 0;
+};
+
+// The whole race command: script, race, JSON line. Returns the exit code.
+int RunRace(const Options& options);
+
+}  // namespace vt::app
