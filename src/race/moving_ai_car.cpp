@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/waypoint_container.h"
 #include "race/ingame_manager.h"
 #include "race/ui_manager.h"
 
@@ -180,7 +181,10 @@ void MovingAICar::LateUpdate() {
   const float angle = steeringSharpness * inputSteer;
   if (WheelCollider* w = FrontLeftWheel.get()) w->setSteerAngle(angle);
   if (WheelCollider* w = FrontRightWheel.get()) w->setSteerAngle(angle);
-  if (!Ismoving) MoveAIenemyCar();
+  // At the end of its line. A closed line starts again from the anchored
+  // waypoint; on an open one that waypoint lies back where the vehicle came
+  // from, across the land and against the traffic, so it parks instead.
+  if (!Ismoving && LineLoops()) MoveAIenemyCar();
 }
 
 void MovingAICar::NavigateTowardsWaypoint() {
@@ -214,6 +218,12 @@ void MovingAICar::NavigateTowardsWaypoint() {
       Setwheelstatus(false);
     }
   }
+}
+
+bool MovingAICar::LineLoops() const {
+  GameObject* c = waypointContainer.get();
+  auto* line = c ? c->GetComponent<WaypointContainer>() : nullptr;
+  return line && line->loop();
 }
 
 void MovingAICar::MoveAIenemyCar() {

@@ -8,7 +8,8 @@
 // Life of a vehicle: waiting (kinematic, wheels off, checking every second)
 // until the player's bus is within kWakeDistance; then driving its line,
 // stopped and released by signals and queues on the way; at the end of its
-// line it starts again from the waypoint it first met. A collision with an
+// line it starts again from the waypoint it first met when the line is
+// closed, and parks when it is open. A collision with an
 // object tagged "Obstacle" ends its driving for the race. While the race is
 // paused, won or lost, or the opponent has reached the finish, it does
 // nothing; a time scale below 1 holds its driving step.
@@ -102,7 +103,8 @@ class MovingAICar : public Component {
   // Following distance, signals and queue, in that order.
   void CheckRedSignal();
   void NavigateTowardsWaypoint();
-  // Starts the line again from the anchored waypoint, briefly stronger.
+  // Starts the line again from the anchored waypoint, briefly stronger
+  // (closed lines only: at the end of an open line the vehicle parks).
   void MoveAIenemyCar();
   void Makenormalspeed();
   void Setwheelstatus(bool on);
@@ -129,6 +131,8 @@ class MovingAICar : public Component {
   void SetBrakeLights(bool on);
   void SetKinematic(bool on);
   std::array<WheelCollider*, 4> Wheels() const;
+  // The container is a closed line (its WaypointContainer loops).
+  bool LineLoops() const;
 
   Rigidbody* body_ = nullptr;
   float startDrag_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
+#include "platform/vehicle/waypoint_container.h"
 #include "traffic_fixture.h"
 
 namespace vt::test {
@@ -247,8 +248,8 @@ TEST_F(TrafficDriverTest, AnObstacleEndsItsDriving) {
   EXPECT_LT(Pos(*car).z, z + 2);
 }
 
-TEST_F(TrafficDriverTest, AtTheEndOfItsLineItStartsAgainFromItsAnchor) {
-  Line(8);  // 0 to 140
+TEST_F(TrafficDriverTest, AtTheEndOfAClosedLineItStartsAgainFromItsAnchor) {
+  Line(8)->AddComponent<WaypointContainer>()->setLoop(true);  // 0 to 140
   MovingAICar* car = Driving(0, 50);
   ASSERT_EQ(car->waypointname, "AI_START_WAYPOINT_3");
   const float strength = car->Speedofvehicle;
@@ -260,6 +261,20 @@ TEST_F(TrafficDriverTest, AtTheEndOfItsLineItStartsAgainFromItsAnchor) {
   Seconds(3.1f);
   EXPECT_FLOAT_EQ(car->Speedofvehicle, strength - 5);
   EXPECT_EQ(car->FrontLeftWheel->mass(), 1000);
+}
+
+TEST_F(TrafficDriverTest, AtTheEndOfAnOpenLineItParks) {
+  Line(8);
+  MovingAICar* car = Driving(0, 50);
+  const float strength = car->Speedofvehicle;
+  ASSERT_TRUE(FramesUntil([&] { return !car->Ismoving; }, 30)) << "never reached the end";
+  EXPECT_EQ(car->currentWaypoint, 7);
+  EXPECT_EQ(car->FrontLeftWheel->radius(), 0);
+  const Vec3 at = Pos(*car);
+  Seconds(5);
+  EXPECT_FALSE(car->Ismoving);
+  EXPECT_EQ(car->Speedofvehicle, strength);
+  EXPECT_LT(glm::distance(Pos(*car), at), 1) << "stays at the end of its line";
 }
 
 }  // namespace
