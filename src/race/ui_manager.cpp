@@ -83,6 +83,10 @@ void UIManager::Update() {
   }
 }
 
+void UIManager::OnApplicationPause(bool paused) {
+  if (paused && Menu::isSinglePlayer && !IsLevelComplete && !IsLevelFail && !isGamePaused) ShowPausePage();
+}
+
 void UIManager::ShowWinGameInterstitial() {
   if (UI_Control* controls = UI_Control::Instance.get())
     if (controls->interAdControl) controls->interAdControl->showAds(kWinGame);

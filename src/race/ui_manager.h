@@ -89,6 +89,8 @@ class UIManager : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // The application going to the background pauses a running single-player race.
+  void OnApplicationPause(bool paused) override;
 
  private:
   void ShowWinGameInterstitial();

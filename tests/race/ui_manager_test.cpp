@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/pn_rate_ig.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
@@ -131,6 +133,26 @@ TEST_F(UIManagerTest, PausePageShowsTheInterstitialAndReloadsItOneSecondAfterThe
   pages_.pause->ContinueGame();
   Seconds(1.1f);
   EXPECT_EQ(AdCalls("loadAds", "win_game"), loads + 1);
+}
+
+TEST_F(UIManagerTest, GoingToTheBackgroundPausesARunningSinglePlayerRaceOnly) {
+  StartRunningRace(2);
+  engine().SetApplicationPaused(true);
+  EXPECT_TRUE(Shown(pages_.pause));
+  EXPECT_EQ(Time::timeScale(), 0);
+  engine().SetApplicationPaused(false);
+  EXPECT_TRUE(Shown(pages_.pause));  // the player continues from the page
+  pages_.pause->ContinueGame();
+
+  // Not over the shield offer, the revive offer or a finished race, nor in multiplayer.
+  StartRace(2);
+  engine().SetApplicationPaused(true);
+  ui()->ShowLevelFail();
+  engine().SetApplicationPaused(true);
+  Menu::isSinglePlayer = false;
+  StartRace(2);
+  engine().SetApplicationPaused(true);
+  EXPECT_EQ(std::count(pagesOpened().begin(), pagesOpened().end(), "PausePage"), 1);
 }
 
 TEST_F(UIManagerTest, SteeringTogglesBetweenWheelAndButtons) {
