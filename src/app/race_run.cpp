@@ -43,13 +43,13 @@ void RaceWatch::EndFrame() {
     // the countdown ends and the driving controls show.
     GameObject* controls = race->Controlls.get();
     bool playerMayDrive = !controls || controls->activeInHierarchy();
-    if (autopilot && bus && bus != driven_ && playerMayDrive) {
+    if (autopilot && bus && driven_.get() != bus && playerMayDrive) {
       content::EngageAutopilot(*bus);
       driven_ = bus;
     }
   }
   if (UIManager* router = UIManager::Obj.get()) {
-    if (router != router_) {
+    if (router_.get() != router) {
       // A new race (a retry): its own ending counts.
       router_ = router;
       ended_ = false;

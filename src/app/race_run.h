@@ -14,6 +14,8 @@
 
 #include "app/command_line.h"
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "race/ui_manager.h"
 
 namespace vt::app {
 
@@ -42,8 +44,8 @@ class RaceWatch : public Subsystem {
   float damage_ = 100;
   bool ended_ = false;
   double endedAt_ = 0;
-  const void* router_ = nullptr;  // the router of the race being watched, compared only
-  const void* driven_ = nullptr;  // the bus the autopilot took last, compared only
+  Ref<UIManager> router_;   // the router of the race being watched
+  Ref<GameObject> driven_;  // the bus the autopilot took last
   bool over_ = false;
 };
 

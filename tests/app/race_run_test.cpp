@@ -13,6 +13,7 @@
 #include "menu/level_selection_page.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
@@ -63,6 +64,21 @@ class RaceRunTest : public ::testing::Test {
     return run;
   }
   static const Strings& Pages(RaceRun& run) { return PageLog::Of(run.engine()).opened(); }
+  // Runs `script` alongside the race to its end; returns the script's printed lines.
+  std::vector<nlohmann::json> RunScripted(Options o, const std::string& script) {
+    fs::path file = base_ / "race.script";
+    std::ofstream(file) << script;
+    o.script = file.string();
+    out_.str("");
+    run_ = Start(o);
+    EXPECT_EQ(run_->RunScript(), 0) << err_.str();
+    while (run_->Step()) {
+    }
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out_.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+  }
   // Steps until `done` holds or the run ends; false when the run ended first.
   template <class F>
   static bool StepUntil(RaceRun& run, F done) {
@@ -74,6 +90,7 @@ class RaceRunTest : public ::testing::Test {
 
   fs::path base_;
   std::ostringstream out_, err_;
+  std::unique_ptr<RaceRun> run_;
 };
 
 TEST_F(RaceRunTest, AutopilotWinsEveryLevelPaysAndUnlocksTheNextWhenItWasTheHighestOpen) {
@@ -239,6 +256,86 @@ TEST_F(RaceRunTest, MultiplayerAutopilotRacePaysTwiceTheStakeExactlyWhenThePlaye
     EXPECT_EQ(j["levels_unlock_after"], j["levels_unlock_before"]);
     EXPECT_EQ(j["pages"], Strings{"LevelCompletePage"});
   }
+}
+
+TEST_F(RaceRunTest, ScriptedPauseContinueRetryAndHome) {
+  Options o = RaceOptions(3, "pause", {{"money", 300}});
+  o.maxSeconds = 30;
+  auto lines = RunScripted(o,
+                           "seconds 0.5\n"
+                           "click RaceCanvas/ShieldPopup/Close\n"
+                           "seconds 2\n"
+                           "click RaceCanvas/PauseBtn\n"
+                           "seconds 5\n"
+                           "state RaceCanvas/TimerPanel/GameplayTimer\n"
+                           "click RacePages/PausePage/ContinueGame\n"
+                           "seconds 1.2\n"
+                           "state RaceCanvas/TimerPanel/GameplayTimer\n"
+                           "click RaceCanvas/PauseBtn\n"
+                           "click RacePages/PausePage/Retry\n"
+                           "frames 2\n"
+                           "state RaceCanvas/ShieldPopup\n"
+                           "state RaceCanvas/TimerPanel/GameplayTimer\n"
+                           "click RaceCanvas/ShieldPopup/Close\n"
+                           "click RaceCanvas/PauseBtn\n"
+                           "click RacePages/PausePage/Home\n"
+                           "frames 2\n"
+                           "pref money\n");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0]["text"], "01:38");  // held while the pause page is open
+  EXPECT_EQ(lines[1]["text"], "01:37");
+  EXPECT_EQ(lines[2]["active"], true);  // a new race, with its shield offer
+  EXPECT_EQ(lines[3]["text"], "01:40");
+  EXPECT_EQ(lines[4]["int"], 300);  // retrying from the pause page is free
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  auto j = run_->Summary();
+  EXPECT_EQ(j["pages"], (Strings{"PausePage", "PausePage", "LoadingPage", "PausePage", "LoadingPage"}));
+  // Each pause shows "win_game" when one is loaded: the first; then none has loaded again yet.
+  EXPECT_EQ(j["interstitials"], Strings{"win_game"});
+  EXPECT_EQ(j["outcome"], "none");
+}
+
+TEST_F(RaceRunTest, ScriptedQuitPageAndMultiplayerRetriesWithAndWithoutTheStake) {
+  Options o = RaceOptions(1, "quit", {{"money", 700}});
+  o.multiplayer = true;
+  o.stake = 500;
+  o.maxSeconds = 60;
+  auto lines = RunScripted(o,
+                           "seconds 6\n"
+                           "click RaceCanvas/BackBtn\n"
+                           "click RacePages/IngamQuitPage/NoClick\n"
+                           "seconds 1\n"
+                           "click RaceCanvas/BackBtn\n"
+                           "click RacePages/IngamQuitPage/YesClick\n"
+                           "state RacePages/LevelFailPage\n"
+                           "click RacePages/LevelFailPage/Next\n"
+                           "frames 2\n"
+                           "pref money\n"
+                           "seconds 6\n"
+                           "click RaceCanvas/BackBtn\n"
+                           "click RacePages/IngamQuitPage/YesClick\n"
+                           "click RacePages/LevelFailPage/Next\n"
+                           "state RacePages/pn_viewads\n"
+                           "state RacePages/LevelFailPage\n"
+                           "click RacePages/pn_viewads/View_ads\n"
+                           "seconds 6\n"
+                           "pref money\n"
+                           "click RacePages/pn_viewads/back_viewads\n"
+                           "click RacePages/LevelFailPage/Next\n"
+                           "frames 2\n"
+                           "pref money\n");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0]["active"], true);
+  EXPECT_EQ(lines[1]["int"], 200);      // the retry took the stake
+  EXPECT_EQ(lines[2]["active"], true);  // 200 is short of 500: the coins-for-video panel
+  EXPECT_EQ(lines[3]["active"], true);  // over the fail page, which stays
+  EXPECT_EQ(lines[4]["int"], 1200);     // a finished video on the panel
+  EXPECT_EQ(lines[5]["int"], 700);
+  auto j = run_->Summary();
+  EXPECT_EQ(j["pages"], (Strings{"IngamQuitPage", "IngamQuitPage", "LevelFailPage", "LoadingPage", "IngamQuitPage",
+                                 "LevelFailPage", "LoadingPage"}));
+  EXPECT_EQ(j["videos"], Strings{"rewardedVideo"});
+  EXPECT_EQ(j["outcome"], "none") << j.dump();  // the third race runs on to --max-seconds
 }
 
 TEST_F(RaceRunTest, TheResultIsTheLastLineOnStandardOutput) {
