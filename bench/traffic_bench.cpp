@@ -1,0 +1,447 @@
+// The cost of a whole race frame with traffic: traffic vehicles (the game's
+// templates with their own drivers) driving a waypoint line on a hilly
+// 9,800-triangle track, every frame through the engine (physics, game
+// components, timers, the drivers' look-ahead rays), beside the same world
+// stepped as raw Bullet: the same track mesh, waypoint triggers, vehicle
+// bodies and wheels, the wheel inputs and drag recorded from the engine run,
+// and the same five look-ahead rays per vehicle per frame.
+//
+//   traffic_bench                          microseconds per frame, median of runs
+//   traffic_bench --mode=ours --vehicles=8 --frames=240 --callgrind
+//                                          one run, counted only over the frames
+//                                          (under valgrind --tool=callgrind --collect-atstart=no)
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "content/vehicle_tables.h"
+#include "content/vehicle_templates.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "race/ingame_manager.h"
+#include "race/moving_ai_car.h"
+#include "race/ui_manager.h"
+
+namespace {
+
+using vt::Vec3;
+
+constexpr float kDt = 1.f / 60.f;
+constexpr int kGrid = 71;
+constexpr float kTrackSize = 1400;
+constexpr float kLoopRadius = 500;
+constexpr int kWaypoints = 160;
+constexpr int kWarmup = 90;  // past the drivers' one-second wait
+
+float Height(float x, float z) { return 6 * std::sin(x / 90) * std::cos(z / 110) + 3 * std::sin(z / 45 + x / 150); }
+
+std::shared_ptr<vt::PhysicsMesh> TrackMesh() {
+  auto m = std::make_shared<vt::PhysicsMesh>();
+  const float cell = kTrackSize / (kGrid - 1);
+  for (int iz = 0; iz < kGrid; ++iz)
+    for (int ix = 0; ix < kGrid; ++ix) {
+      float x = ix * cell - kTrackSize / 2, z = iz * cell - kTrackSize / 2;
+      m->vertices.push_back({x, Height(x, z), z});
+    }
+  for (int iz = 0; iz + 1 < kGrid; ++iz)
+    for (int ix = 0; ix + 1 < kGrid; ++ix) {
+      uint32_t a = iz * kGrid + ix, b = a + 1, c = a + kGrid, d = c + 1;
+      m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+    }
+  return m;
+}
+
+// The line: a circle, driven clockwise seen from above.
+Vec3 OnLoop(float angleDeg) {
+  float r = glm::radians(angleDeg);
+  float x = kLoopRadius * std::sin(r), z = kLoopRadius * std::cos(r);
+  return {x, Height(x, z), z};
+}
+float LoopYaw(float angleDeg) { return angleDeg + 90; }
+
+// One vehicle's recorded inputs for one frame.
+struct Input {
+  float torque, steer, drag, radius;
+};
+
+// The geometry of a traffic vehicle, read from its template.
+struct Shape {
+  Vec3 boxCenter, boxSize, com;
+  float mass;
+  Vec3 wheels[4];
+  float travel, spring, damper, grip;
+  Vec3 rays[3];
+};
+
+struct Recording {
+  int vehicles = 0;
+  std::vector<Input> inputs;  // frame-major
+  std::vector<vt::Quat> startRot;
+  std::vector<Vec3> startPos;
+  Shape shape;
+};
+
+// ---- Through the engine ----
+
+struct OursWorld {
+  std::unique_ptr<vt::Engine> engine;
+  std::vector<vt::MovingAICar*> cars;
+  Recording* rec;
+  bool recording;
+
+  OursWorld(int n, Recording& r, bool record, const std::shared_ptr<vt::PhysicsMesh>& track)
+      : rec(&r), recording(record) {
+    engine = std::make_unique<vt::Engine>();
+    engine->log().SetStderr(false);
+    vt::PhysicsWorld::Of(*engine);
+    vt::IngameManager::StartTrafficIndex = 0;
+    auto* ground = vt::GameObject::Create("Track");
+    ground->setLayer(vt::MovingAICar::kGroundLayer);
+    ground->AddComponent<vt::MeshCollider>()->setSharedMesh(track);
+
+    vt::GameObject* line = vt::GameObject::Create("AI_START_WAYPOINT");
+    for (int i = 0; i < kWaypoints; ++i) {
+      float a = 360.f * static_cast<float>(i) / kWaypoints;
+      auto* w = vt::GameObject::Create("Waypoint_" + std::to_string(i), line);
+      w->setTag("Waypoint");
+      w->transform().setPosition(OnLoop(a));
+      w->transform().setEulerAngles({0, LoopYaw(a), 0});
+      auto* box = w->AddComponent<vt::BoxCollider>();
+      box->setCenter({0, 1.5f, 0});
+      box->setSize({5, 3, 1});
+      box->setIsTrigger(true);
+    }
+    vt::GameObject* managers = vt::GameObject::Create("Managers");
+    managers->SetActive(false);
+    auto* race = managers->AddComponent<vt::IngameManager>();
+    vt::IngameManager::Obj = race;
+    vt::UIManager::Obj = managers->AddComponent<vt::UIManager>();
+    auto* player = vt::GameObject::Create("Bus");
+    player->setTag("Player");
+    race->_player = player;  // at the centre: within reach of every vehicle
+
+    vt::GameObject* templates = vt::GameObject::Create("Templates");
+    templates->SetActive(false);
+    auto specs = vt::content::LoadTrafficVehicles();
+    vt::GameObject* tmpl = vt::content::MakeTrafficTemplate(specs[0], "Traffic_1", templates);
+    vt::AddTrafficDriver(*tmpl, specs[0].paints);
+    ReadShape(*tmpl->transform().GetChild(0)->gameObject(), rec->shape);
+
+    rec->vehicles = n;
+    rec->startPos.clear();
+    rec->startRot.clear();
+    for (int i = 0; i < n; ++i) {
+      // Spread round the loop, each 6 units short of a waypoint.
+      int k = i * kWaypoints / std::max(n, 1);
+      float a = 360.f * (static_cast<float>(k) - 0.3f) / kWaypoints;
+      Vec3 at = OnLoop(a) + Vec3(0, 0.8f, 0);
+      vt::Quat rot = vt::EulerToQuat({0, LoopYaw(a), 0});
+      auto* copy = vt::GameObject::Instantiate(*tmpl, at, rot);
+      copy->SetActive(true);
+      cars.push_back(copy->transform().GetChild(0)->gameObject()->GetComponent<vt::MovingAICar>());
+      rec->startPos.push_back(at);
+      rec->startRot.push_back(rot);
+    }
+    // The bus far off: the drivers are started by hand once they have begun,
+    // as the bus coming near would start them one by one.
+    player->transform().setPosition({0, Height(0, 0) + 20, 0});
+    engine->Step(kDt);
+    for (vt::MovingAICar* c : cars) c->MoveNow();
+  }
+
+  static void ReadShape(vt::GameObject& v, Shape& s) {
+    auto* box = v.GetComponent<vt::BoxCollider>();
+    auto* rb = v.GetComponent<vt::Rigidbody>();
+    s.boxCenter = box->center();
+    s.boxSize = box->size();
+    s.com = rb->centerOfMass();
+    s.mass = rb->mass();
+    auto parts = vt::content::FindTrafficParts(v);
+    vt::WheelCollider* w[4] = {parts.frontLeft, parts.frontRight, parts.rearLeft, parts.rearRight};
+    for (int i = 0; i < 4; ++i) s.wheels[i] = w[i]->transform().localPosition() + w[i]->center();
+    s.travel = w[0]->suspensionDistance();
+    s.spring = w[0]->suspensionSpring().spring;
+    s.damper = w[0]->suspensionSpring().damper;
+    s.grip = w[0]->forwardFriction();
+    s.rays[0] = parts.ray->transform().localPosition();
+    s.rays[1] = parts.rayLeft->transform().localPosition();
+    s.rays[2] = parts.rayRight->transform().localPosition();
+  }
+
+  void Step() {
+    engine->Step(kDt);
+    if (!recording) return;
+    for (vt::MovingAICar* c : cars)
+      rec->inputs.push_back({c->RearLeftWheel->motorTorque(), c->FrontLeftWheel->steerAngle(), c->body()->drag(),
+                             c->FrontLeftWheel->radius()});
+  }
+  double Travelled() const {
+    double d = 0;
+    for (size_t i = 0; i < cars.size(); ++i) d += glm::length(cars[i]->transform().position() - rec->startPos[i]);
+    return d / std::max<size_t>(cars.size(), 1);
+  }
+  long long hits = 0;
+};
+
+// ---- Raw Bullet ----
+
+class NotMeRaycaster : public btVehicleRaycaster {
+ public:
+  NotMeRaycaster(btDynamicsWorld* w, btCollisionObject* me) : world_(w), me_(me) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct NotMe : btCollisionWorld::ClosestRayResultCallback {
+      btCollisionObject* me;
+      NotMe(const btVector3& f, const btVector3& t, btCollisionObject* m) : ClosestRayResultCallback(f, t), me(m) {}
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* co = static_cast<btCollisionObject*>(p->m_clientObject);
+        return co != me && !(co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               ClosestRayResultCallback::needsCollision(p);
+      }
+    } cb(from, to, me_);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+  }
+
+ private:
+  btDynamicsWorld* world_;
+  btCollisionObject* me_;
+};
+
+struct RawVehicle {
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<NotMeRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btTransform pose;
+};
+
+struct RawWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btTriangleIndexVertexArray> arrays;
+  std::unique_ptr<btBvhTriangleMeshShape> trackShape;
+  std::unique_ptr<btCollisionObject> track;
+  std::unique_ptr<btBoxShape> shell;
+  btBoxShape waypointBox{btVector3(2.5f, 1.5f, 0.5f)};
+  std::vector<std::unique_ptr<btCollisionObject>> waypoints;
+  std::vector<RawVehicle> vehicles;
+  const Recording& rec;
+  long long hits = 0;
+  int step = 0;
+
+  RawWorld(int n, Recording& r, bool, const std::shared_ptr<vt::PhysicsMesh>& m) : rec(r) {
+    const Shape& s = rec.shape;
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    arrays = std::make_unique<btTriangleIndexVertexArray>(
+        m->triangleCount(), reinterpret_cast<int*>(m->indices.data()), 3 * static_cast<int>(sizeof(uint32_t)),
+        static_cast<int>(m->vertices.size()), reinterpret_cast<btScalar*>(m->vertices.data()),
+        static_cast<int>(sizeof(Vec3)));
+    trackShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true, true);
+    track = std::make_unique<btCollisionObject>();
+    track->setCollisionShape(trackShape.get());
+    track->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world.addCollisionObject(track.get());
+    for (int i = 0; i < kWaypoints; ++i) {
+      float a = 360.f * static_cast<float>(i) / kWaypoints;
+      Vec3 p = OnLoop(a);
+      vt::Quat q = vt::EulerToQuat({0, LoopYaw(a), 0});
+      btTransform x(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+      auto co = std::make_unique<btCollisionObject>();
+      co->setCollisionShape(&waypointBox);
+      co->setWorldTransform(x * btTransform(btQuaternion::getIdentity(), btVector3(0, 1.5f, 0)));
+      co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(co.get());
+      waypoints.push_back(std::move(co));
+    }
+    shell = std::make_unique<btBoxShape>(btVector3(s.boxSize.x / 2, s.boxSize.y / 2, s.boxSize.z / 2));
+    btRaycastVehicle::btVehicleTuning tuning;
+    vehicles.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      RawVehicle& v = vehicles[static_cast<size_t>(i)];
+      v.compound = std::make_unique<btCompoundShape>(true, 1);
+      Vec3 c = s.boxCenter - s.com;
+      v.compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), shell.get());
+      btVector3 inertia;
+      v.compound->calculateLocalInertia(s.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo ci(s.mass, nullptr, v.compound.get(), inertia);
+      const vt::Quat& q = rec.startRot[static_cast<size_t>(i)];
+      Vec3 p = rec.startPos[static_cast<size_t>(i)] + q * s.com;
+      ci.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+      v.body = std::make_unique<btRigidBody>(ci);
+      v.body->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(v.body.get());
+      v.raycaster = std::make_unique<NotMeRaycaster>(&world, v.body.get());
+      v.vehicle = std::make_unique<btRaycastVehicle>(tuning, v.body.get(), v.raycaster.get());
+      v.vehicle->setCoordinateSystem(0, 1, 2);
+      for (int k = 0; k < 4; ++k) {
+        Vec3 at = s.wheels[k] - s.com;
+        btWheelInfo& w = v.vehicle->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                             s.travel, vt::MovingAICar::kWheelRadiusOn, tuning, k < 2);
+        w.m_suspensionStiffness = s.spring / s.mass;
+        w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = s.damper / s.mass;
+        w.m_frictionSlip = s.grip;
+        w.m_rollInfluence = 0.1f;
+        w.m_maxSuspensionForce = 1e9f;
+        w.m_maxSuspensionTravelCm = s.travel * 100;
+      }
+      world.addAction(v.vehicle.get());
+    }
+  }
+
+  bool Ray(const btVector3& o, const btVector3& d, float length) {
+    btCollisionWorld::ClosestRayResultCallback cb(o, o + d * length);
+    world.rayTest(o, o + d * length, cb);
+    return cb.hasHit();
+  }
+
+  void Step() {
+    const int n = static_cast<int>(vehicles.size());
+    const Shape& s = rec.shape;
+    for (int i = 0; i < n; ++i) {
+      RawVehicle& v = vehicles[static_cast<size_t>(i)];
+      const Input& in = rec.inputs[static_cast<size_t>(step * n + i)];
+      float steer = -in.steer * 3.14159265f / 180;
+      v.vehicle->setSteeringValue(steer, 0);
+      v.vehicle->setSteeringValue(steer, 1);
+      for (int w = 0; w < 4; ++w) {
+        btWheelInfo& info = v.vehicle->getWheelInfo(w);
+        info.m_wheelsRadius = std::max(in.radius, 0.01f);
+        float grip = info.m_raycastInfo.m_isInContact ? s.grip * info.m_wheelsSuspensionForce : 0.f;
+        v.vehicle->applyEngineForce(std::clamp(in.torque / vt::MovingAICar::kWheelRadiusOn, -grip, grip), w);
+      }
+      v.body->setDamping(1 - std::pow(1 / (1 + in.drag * kDt), 1 / kDt), 0);
+      // The driver's look-ahead: three short rays until one hits, then the signal and queue rays.
+      const btTransform& x = v.body->getWorldTransform();
+      btVector3 fwd = x.getBasis().getColumn(2);
+      auto origin = [&](int k) {
+        Vec3 o = s.rays[k] - s.com;
+        return x * btVector3(o.x, o.y, o.z);
+      };
+      bool near = Ray(origin(0), fwd, 5) || Ray(origin(1), fwd, 5) || Ray(origin(2), fwd, 5);
+      hits += near;
+      hits += Ray(origin(0), fwd, 50);
+      hits += Ray(origin(0), fwd, 40);
+    }
+    world.stepSimulation(kDt, 0);
+    for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();
+    ++step;
+  }
+  double Travelled() const {
+    double d = 0;
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+      const btVector3& p = vehicles[i].pose.getOrigin();
+      Vec3 q = rec.startPos[i] + rec.startRot[i] * rec.shape.com;
+      d += btVector3(p.x() - q.x, p.y() - q.y, p.z() - q.z).length();
+    }
+    return d / std::max<size_t>(vehicles.size(), 1);
+  }
+};
+
+struct Result {
+  double usPerFrame;
+  double travelled;
+};
+
+// Records the inputs of an engine run of warm-up plus `frames` frames.
+Recording Record(int vehicles, int frames, const std::shared_ptr<vt::PhysicsMesh>& track) {
+  Recording rec;
+  OursWorld w(vehicles, rec, true, track);
+  for (int i = 0; i < kWarmup + frames; ++i) w.Step();
+  return rec;
+}
+
+template <class World>
+Result Run(Recording& rec, int frames, bool callgrind, const std::shared_ptr<vt::PhysicsMesh>& track) {
+  World w(rec.vehicles, rec, false, track);
+  for (int i = 0; i < kWarmup; ++i) w.Step();
+  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) w.Step();
+  auto t1 = std::chrono::steady_clock::now();
+  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+  return {std::chrono::duration<double, std::micro>(t1 - t0).count() / frames, w.Travelled()};
+}
+
+template <class World>
+Result Median(Recording& rec, int frames, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
+  std::vector<Result> rs;
+  for (int r = 0; r < runs; ++r) rs.push_back(Run<World>(rec, frames, false, track));
+  std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerFrame < b.usPerFrame; });
+  return rs[rs.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = "both";
+  std::vector<int> counts{8, 31};
+  int frames = 600, runs = 5;
+  bool callgrind = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&a](const char* key) { return a.rfind(key, 0) == 0 ? a.substr(std::strlen(key)) : std::string(); };
+    if (auto v = value("--mode="); !v.empty()) mode = v;
+    if (auto v = value("--frames="); !v.empty()) frames = std::max(1, std::stoi(v));
+    if (auto v = value("--runs="); !v.empty()) runs = std::max(1, std::stoi(v));
+    if (auto v = value("--vehicles="); !v.empty()) {
+      counts.clear();
+      for (size_t p = 0; p < v.size();) {
+        size_t q = v.find(',', p);
+        counts.push_back(std::stoi(v.substr(p, q - p)));
+        p = q == std::string::npos ? v.size() : q + 1;
+      }
+    }
+    if (a == "--callgrind") callgrind = true;
+    if (a == "--help") {
+      std::printf("traffic_bench [--mode=ours|raw|both] [--vehicles=8,31] [--frames=600] [--runs=5] [--callgrind]\n");
+      return 0;
+    }
+  }
+  auto track = TrackMesh();
+  if (callgrind) {
+    for (int n : counts) {
+      Recording rec = Record(n, frames, track);
+      Result r = mode == "raw" ? Run<RawWorld>(rec, frames, true, track) : Run<OursWorld>(rec, frames, true, track);
+      std::printf("%s vehicles=%d frames=%d travelled=%.1f m\n", mode.c_str(), n, frames, r.travelled);
+    }
+    return 0;
+  }
+  std::printf("%d-triangle track, traffic on a waypoint loop, %d frames of 1/60 s, median of %d runs\n",
+              track->triangleCount(), frames, runs);
+  std::printf("%9s %15s %15s %7s\n", "vehicles", "ours us/frame", "raw us/frame", "ratio");
+  for (int n : counts) {
+    Recording rec = Record(n, frames, track);
+    Result ours = Median<OursWorld>(rec, frames, runs, track);
+    Result raw = Median<RawWorld>(rec, frames, runs, track);
+    std::printf("%9d %15.1f %15.1f %7.3f   (driven %.0f m / %.0f m)\n", n, ours.usPerFrame, raw.usPerFrame,
+                ours.usPerFrame / raw.usPerFrame, ours.travelled, raw.travelled);
+  }
+  return 0;
+}
