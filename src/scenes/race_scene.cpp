@@ -22,6 +22,7 @@
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/path_mover.h"
 #include "race/check_trigger.h"
+#include "race/count_down_label.h"
 #include "race/ingame_manager.h"
 #include "race/moving_ai_car.h"
 #include "race/race_hooks.h"
@@ -132,8 +133,11 @@ void BuildHud(GameObject* canvas, UIManager& router, IngameManager& race) {
   effect->GetComponent<Image>()->raycastTarget = false;
   race.BoosterEffect = Hidden(effect);
 
-  GameObject* countDown = Panel("CountDown", canvas, {490, 250, 300, 160}, kHud);
-  Label("Text", countDown, {490, 250, 300, 160}, "GET READY", 44, kTitle, TextAnchor::MiddleCenter, true);
+  GameObject* countDown = Panel("CountDown", canvas, {490, 230, 300, 200}, kHud);
+  Label("Text", countDown, {490, 240, 300, 60}, "GET READY", 40, kTitle, TextAnchor::MiddleCenter, true);
+  auto* figure = countDown->AddComponent<CountDownLabel>();
+  figure->seconds = IngameManager::kCountDownSeconds;
+  figure->label = Label("Seconds", countDown, {490, 300, 300, 120}, "5", 96, kLight, TextAnchor::MiddleCenter, true);
   race.CountDown = Hidden(countDown);
 
   GameObject* help = Panel("Help", canvas, {340, 140, 600, 240}, kHud);

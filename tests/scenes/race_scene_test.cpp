@@ -145,6 +145,15 @@ TEST_F(RaceSceneTest, MultiplayerShowsTheBackButtonAndTheCountdown) {
   EXPECT_FALSE(Shown("DamageGauge"));
   EXPECT_TRUE(Shown("CountDown"));
   EXPECT_FALSE(Shown("Controlls"));
+  auto* figure = GameObject::FindIncludingInactive("CountDown")->transform().Find("Seconds")->gameObject();
+  EXPECT_EQ(figure->GetComponent<Text>()->text, "5");
+  Seconds(1.1f);
+  EXPECT_EQ(figure->GetComponent<Text>()->text, "4");
+  Seconds(3.6f);
+  EXPECT_EQ(figure->GetComponent<Text>()->text, "1");
+  Seconds(0.4f);
+  EXPECT_FALSE(Shown("CountDown"));
+  EXPECT_TRUE(Shown("Controlls"));
   ASSERT_EQ(Click("BackBtn"), "");
   EXPECT_EQ(PageLog::Of(engine()).opened().back(), "IngamQuitPage");
 }
