@@ -410,6 +410,9 @@ MovingAICar* AddTrafficDriver(GameObject& trafficTemplate, const std::vector<Col
   car->RearLeftWheel = parts.rearLeft;
   car->RearRightWheel = parts.rearRight;
   car->vehicleCenterOfMass = vehicle.GetComponent<Rigidbody>()->centerOfMass().y;
+  // The game's traffic steers up to 30 degrees: with the driver's default
+  // of 12 a car cuts the tracks' bends by a lane's width.
+  car->steeringSharpness = kTrafficSteering;
   car->CarBody = parts.body;
   // Tints relative to the first paint, which the body is drawn in.
   car->CarBodyMaterial.clear();

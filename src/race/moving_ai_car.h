@@ -148,6 +148,9 @@ class MovingAICar : public Component {
   bool lightsOn_ = true;
 };
 
+// Steering at full input of the game's traffic templates, degrees.
+inline constexpr float kTrafficSteering = 30;
+
 // Puts a MovingAICar on the vehicle of a traffic template (its first child,
 // laid out as content::FindTrafficParts expects), wired to its wheels, body,
 // ray origins and brake lights, with `paints` as its paint choices and the
