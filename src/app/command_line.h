@@ -15,6 +15,8 @@ struct WindowOptions {
   bool pauseOnFocusLoss = true;
   // Render --frames frames (default 1), save this PNG, exit.
   std::optional<std::string> screenshot;
+  // Wait for the display's refresh (off for measuring frame times).
+  bool vsync = true;
 };
 
 struct Options {

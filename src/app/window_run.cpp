@@ -8,7 +8,9 @@
 #include "app/ad_overlay.h"
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
+#include "app/race_sounds.h"
 #include "app/screenshot.h"
+#include "content/autopilot.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
@@ -21,6 +23,7 @@
 #include "platform/prefs/data_folder.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/ui_system.h"
+#include "race/ingame_manager.h"
 #include "scenes/build_list.h"
 
 namespace vt::app {
@@ -39,6 +42,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   config.height = options.window.height;
   config.fullscreen = options.window.fullscreen;
   config.hidden = hidden;
+  config.vsync = options.window.vsync;
   window_ = GameWindow::Open(config, &error_);
   if (!window_) return;
 
@@ -52,7 +56,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   }
   renderer_ = &renderer;
   engine_ = std::move(engine);
-  Debug::Log("window: OpenGL " + window_->glVersion());
+  Debug::Log(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " + window_->glVersion());
 
   std::optional<std::filesystem::path> dir;
   if (options_.dataDir) dir = *options_.dataDir;
@@ -75,6 +79,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   sdk->settings().autoCloseAfter = std::nullopt;
   AdOverlay::Create();
   DrivingInput::Create();
+  RaceSounds::Create();
 
   if (startRace) {
     VideoAdNetwork& videos = VideoAdNetwork::Of(e);
@@ -174,6 +179,7 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   float step = dt ? *dt : std::clamp(measured, 0.f, 0.1f);
   engine_->Step(step);
   ++frames_;
+  if (options_.autopilot) EngageAutopilot();
 
   if (capture) *capture = renderer_->ReadPixels();
   if (screenshotRequested_) {
@@ -187,6 +193,16 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   }
   window_->Swap();
   return !engine_->quitRequested();
+}
+
+void WindowRun::EngageAutopilot() {
+  IngameManager* race = IngameManager::Obj.get();
+  GameObject* bus = race ? race->_player.get() : nullptr;
+  // Once the player could drive: when the driving controls show.
+  GameObject* controls = race ? race->Controlls.get() : nullptr;
+  if (!bus || bus == autopiloted_.get() || (controls && !controls->activeInHierarchy())) return;
+  content::EngageAutopilot(*bus);
+  autopiloted_ = bus;
 }
 
 int RunWindowed(const Options& options, bool startRace) {

@@ -20,6 +20,7 @@
 #include "app/window.h"
 #include "platform/core/engine.h"
 #include "platform/core/picture.h"
+#include "platform/core/ref.h"
 
 union SDL_Event;
 
@@ -60,6 +61,8 @@ class WindowRun {
   void HandleWindowEvent(const SDL_Event& e);
   void Resized();
   void SetFocus(bool focused);
+  // With --autopilot: the racing line drives the player's bus.
+  void EngageAutopilot();
 
   Options options_;
   std::string error_;
@@ -73,6 +76,7 @@ class WindowRun {
   bool screenshotRequested_ = false;
   bool pausedByFocus_ = false;
   bool closed_ = false;
+  Ref<GameObject> autopiloted_;
 };
 
 // The windowed program: the loop, --frames and --screenshot. Returns the

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/render/gl_scene_pass.h"
@@ -40,12 +41,22 @@ void GlRenderer::Render() {
   if (!scene_ || !ui_) return;
   Engine* e = Engine::Current();
   if (!e) return;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  auto t0 = Clock::now();
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.09f, 0.11f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   scene_->Draw(*e, width_, height_);
+  if (finishEachFrame_) glFinish();
+  auto t1 = Clock::now();
   ui_->Draw(*e, width_, height_);
+  if (finishEachFrame_) glFinish();
+  stats_.sceneMs = ms(t0, t1);
+  stats_.renderMs = ms(t0, Clock::now());
   stats_.scene = scene_->stats();
   stats_.uiQuads = ui_->quads();
   stats_.uploadedMeshes = scene_->uploadedMeshes();

@@ -26,6 +26,10 @@ struct RenderStats {
   int uiQuads = 0;
   int uploadedMeshes = 0;
   int cachedTexts = 0;
+  // Wall time of the last Render call; it includes the GPU's work only with
+  // finishEachFrame (else the driver may still be drawing at the swap).
+  double renderMs = 0;
+  double sceneMs = 0;  // the 3D part of renderMs
 };
 
 class GlRenderer final : public Subsystem {
@@ -52,12 +56,15 @@ class GlRenderer final : public Subsystem {
   // The frame just drawn, RGBA rows top to bottom.
   Picture ReadPixels() const;
   const RenderStats& stats() const { return stats_; }
+  // Waits for the GPU at the end of each Render (for measuring).
+  void setFinishEachFrame(bool on) { finishEachFrame_ = on; }
 
  private:
   std::unique_ptr<GlScenePass> scene_;
   std::unique_ptr<GlUiPass> ui_;
   int width_ = 1280, height_ = 720;
   RenderStats stats_;
+  bool finishEachFrame_ = false;
 };
 
 }  // namespace vt

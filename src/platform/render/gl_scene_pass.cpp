@@ -13,6 +13,9 @@ namespace vt {
 
 namespace {
 
+// Lit and fogged per vertex: the low-poly look has flat faces (vertices
+// are not shared across a crease), and a software rasteriser spends its
+// time per pixel, so the pixel stage only passes the colour on.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,22 +23,6 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec4 uTint;
 uniform int uUnlit;
 uniform vec3 uSunDir;
@@ -45,22 +32,28 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uFogOn;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-  vec4 base = vColor * uTint;
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 base = aColor * uTint;
   vec3 c = base.rgb;
   if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uSunDir), 0.0);
-    c = base.rgb * (uAmbient + uSunColor * d);
+    vec3 n = normalize(uNormalMat * aNormal);
+    c *= uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
   }
   if (uFogOn != 0) {
-    float dist = length(vWorld - uCameraPos);
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float f = clamp((length(w.xyz - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     c = mix(c, uFogColor, f);
   }
-  fragColor = vec4(c, base.a);
+  vColor = vec4(c, base.a);
+  gl_Position = uViewProj * w;
 }
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // One triangle that covers the screen, from gl_VertexID alone.
@@ -178,11 +171,15 @@ void GlScenePass::DrawSky(const CameraView& view) {
   skyProgram_.Set("uGround", Rgb(sky.ground));
   skyProgram_.Set("uSunDir", glm::normalize(sky.sunDirection));
   skyProgram_.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, after the opaque meshes: only pixels nothing covers run the sky.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 bool GlScenePass::Draw(const Engine& engine, int width, int height) {
@@ -203,13 +200,13 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
   for (Camera* cam : cameras) {
     CameraView view = CameraView::Of(*cam, aspect);
     glDepthMask(GL_TRUE);
-    if (cam->clearFlags() == CameraClearFlags::SolidColor) {
+    const bool skybox = cam->clearFlags() == CameraClearFlags::Skybox;
+    if (!skybox) {
       Color bg = cam->backgroundColor();
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
     }
 
     DrawListStats s;
@@ -230,7 +227,10 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     meshProgram_.Set("uFogOn", fog ? 1 : 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // A triangle's front is where (b - a) x (c - a) points; seen from there
+    // in our unmirrored view its corners run clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
 
     // Opaque nearest first (the depth test rejects what lies behind), then
     // see-through ones farthest first, blended.
@@ -239,6 +239,8 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
       GpuMesh* g = Upload(d.mesh);
       if (!g) return;
       g->lastUsed = frame_;
+      // A mirroring scale turns the winding over.
+      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);
       meshProgram_.Set("uModel", d.model);
       meshProgram_.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
       meshProgram_.Set("uTint", d.tint);
@@ -252,6 +254,11 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
       else
         drawOne(d);
     }
+    glFrontFace(GL_CW);
+    if (skybox) {
+      DrawSky(view);
+      meshProgram_.Use();
+    }
     if (!clear.empty()) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -260,6 +267,8 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
   }
   glBindVertexArray(0);
 

@@ -1,0 +1,85 @@
+// Frame times of a race in the window: median and 99th percentile of the
+// wall time of whole frames (events, game, physics, drawing, swap) with the
+// autopilot driving through traffic, at 1280x720 by default. Run it under
+// Xvfb (or SDL_VIDEODRIVER=offscreen) to measure Mesa's software rasteriser.
+//
+//   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH]
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/window_run.h"
+#include "platform/render/gl_renderer.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int frames = 900, warmup = 180;
+  std::vector<std::string> gameArgs;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--frames" && i + 1 < args.size())
+      frames = std::max(10, std::atoi(args[++i].c_str()));
+    else if (args[i] == "--warmup" && i + 1 < args.size())
+      warmup = std::max(0, std::atoi(args[++i].c_str()));
+    else
+      gameArgs.push_back(args[i]);
+  }
+  vt::app::ParseResult parsed = vt::app::ParseCommandLine(gameArgs);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "frame_time_bench: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  vt::app::Options options = parsed.options;
+  options.autopilot = true;
+  options.offline = true;
+  options.window.vsync = false;
+  options.window.pauseOnFocusLoss = false;
+  if (!options.seed) options.seed = 1;
+  if (!options.dataDir) options.dataDir = "/tmp/vantorra-frame-bench";
+
+  vt::app::WindowRun run(options, /*startRace=*/true);
+  if (!run.ok()) {
+    std::printf("frame_time_bench: skipped, no window: %s\n", run.error().c_str());
+    return 0;
+  }
+  // Drawing is timed to the GPU's end, so the game's share is the rest.
+  run.renderer().setFinishEachFrame(true);
+  for (int i = 0; i < warmup; ++i) run.Frame(1 / 60.f);
+
+  std::vector<double> ms;
+  std::vector<double> sceneMs, uiMs;
+  std::vector<int> triangles;
+  ms.reserve(frames);
+  for (int i = 0; i < frames; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!run.Frame(1 / 60.f)) break;
+    glFinish();  // what the swap queued is drawn before the clock stops
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const vt::RenderStats& st = run.renderer().stats();
+    triangles.push_back(st.scene.triangles);
+    sceneMs.push_back(st.sceneMs);
+    uiMs.push_back(st.renderMs - st.sceneMs);
+  }
+  if (ms.empty()) return 1;
+  auto at = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+  };
+  std::sort(triangles.begin(), triangles.end());
+  int w = 0, h = 0;
+  run.window().DrawableSize(&w, &h);
+  std::printf("frame_time_bench: %dx%d, level %d%s, %s, %s\n", w, h, options.level,
+              options.multiplayer ? " multiplayer" : "", SDL_GetCurrentVideoDriver(),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("frames %zu: median %.2f ms, p99 %.2f ms, max %.2f ms; visible triangles median %d, max %d\n", ms.size(),
+              at(ms, 0.5), at(ms, 0.99), at(ms, 1.0), triangles[triangles.size() / 2], triangles.back());
+  std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
+              at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
+  return 0;
+}

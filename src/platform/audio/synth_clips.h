@@ -1,0 +1,31 @@
+#pragma once
+// The game's sounds, synthesised by code: engine loops, a siren, a click,
+// the win and fail jingles and three music loops. Each is made once per
+// program on first use and shared (clips never change). Loops join
+// seamlessly: their tones complete whole cycles over the loop.
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace vt::synth {
+
+// A bus engine's rumble at idle (a 1 s loop); raise the source's pitch with speed.
+AudioClipPtr BusEngine();
+// A car's lighter engine (a 1 s loop).
+AudioClipPtr TrafficEngine();
+// A two-tone siren (a 2 s loop).
+AudioClipPtr Siren();
+// A short button click.
+AudioClipPtr Click();
+// A rising fanfare for a race won, and a falling one for a race lost.
+AudioClipPtr WinJingle();
+AudioClipPtr FailJingle();
+// Music loops: the menu, the level selection, the race.
+AudioClipPtr MenuMusic();
+AudioClipPtr LevelSelectionMusic();
+AudioClipPtr RaceMusic();
+
+// By the names above ("BusEngine", "RaceMusic", ...); null for another name.
+AudioClipPtr ByName(std::string_view name);
+
+}  // namespace vt::synth

@@ -1,0 +1,139 @@
+// The windowed build under a virtual display: a race renders something that
+// is not blank, within the triangle budget, and a click on the pause button's
+// rectangle, sent as SDL events, opens the pause page. Runs under Xvfb when
+// DISPLAY is set, else on SDL's offscreen driver; skipped when neither opens.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/screenshot.h"
+#include "app/window_run.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "race_pages/page_log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace vt::app {
+namespace {
+
+class WindowSmokeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // No X server: Mesa renders into SDL's offscreen windows through EGL.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("vt-window-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    options.dataDir = dir.string();
+    options.offline = true;
+    options.seed = 7;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Presses and releases the left button at a canvas point, as SDL reports
+  // it: window pixels from the top-left.
+  static void ClickCanvas(WindowRun& run, Vec2 canvas) {
+    int w = 0, h = 0;
+    run.window().Size(&w, &h);
+    Vec2 screen = CanvasViewport::For({static_cast<float>(w), static_cast<float>(h)}).CanvasToScreen(canvas);
+    int x = static_cast<int>(screen.x), y = static_cast<int>(static_cast<float>(h) - screen.y);
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEMOTION), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN),
+                        static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      }
+      SDL_PushEvent(&e);
+      run.Frame(1 / 60.f);  // one event a frame, as a real click spans frames
+    }
+  }
+
+  std::filesystem::path dir;
+  Options options;
+};
+
+TEST_F(WindowSmokeTest, RaceIsDrawnAndThePauseButtonOpensThePausePage) {
+  options.level = 1;
+  WindowRun run(options, /*startRace=*/true, /*hidden=*/true);
+  if (!run.ok()) GTEST_SKIP() << "no display: " << run.error();
+
+  Picture shot;
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(run.Frame(1 / 60.f, i == 89 ? &shot : nullptr));
+  ASSERT_EQ(shot.width, run.renderer().width());
+  EXPECT_GT(BrightnessVariance(shot), 200) << "the frame is blank";
+  const RenderStats& stats = run.renderer().stats();
+  EXPECT_GT(stats.scene.drawn, 10);
+  EXPECT_GT(stats.scene.culled, 0) << "nothing behind the camera was culled";
+  EXPECT_LT(stats.scene.triangles, 100000) << "over the 60 fps triangle budget";
+  EXPECT_GT(stats.uiQuads, 10);
+
+  GameObject* pause = GameObject::Find("RaceCanvas/PauseBtn");
+  ASSERT_NE(pause, nullptr);
+  auto& pages = PageLog::Of(run.engine());
+  EXPECT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 0);
+  ClickCanvas(run, pause->GetComponent<UIRect>()->CanvasCenter());
+  for (int i = 0; i < 5; ++i) run.Frame(1 / 60.f);
+  EXPECT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 1);
+  GameObject* page = GameObject::FindIncludingInactive("PausePage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->activeInHierarchy());
+}
+
+TEST_F(WindowSmokeTest, ScreenshotFlagSavesAPngOfTheWindowSize) {
+  {
+    // Probe: is there a display at all?
+    WindowRun probe(options, false, true);
+    if (!probe.ok()) GTEST_SKIP() << "no display: " << probe.error();
+  }
+  options.window.width = 640;
+  options.window.height = 360;
+  std::filesystem::path file = dir / "shots" / "race.png";
+  options.window.screenshot = file.string();
+  options.frames = 3;
+  ASSERT_EQ(RunWindowed(options, /*startRace=*/true), 0);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr) << "no PNG at " << file;
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+  EXPECT_GT(BrightnessVariance(p), 200);
+}
+
+TEST_F(WindowSmokeTest, F12SavesIntoTheDataFoldersScreenshots) {
+  WindowRun run(options, false, true);
+  if (!run.ok()) GTEST_SKIP() << "no display: " << run.error();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F12;
+  SDL_PushEvent(&e);
+  run.Frame(1 / 60.f);
+  ASSERT_TRUE(std::filesystem::is_directory(run.screenshotFolder()));
+  auto it = std::filesystem::directory_iterator(run.screenshotFolder());
+  ASSERT_NE(it, std::filesystem::directory_iterator());
+  EXPECT_EQ(it->path().extension(), ".png");
+}
+
+}  // namespace
+}  // namespace vt::app
