@@ -31,6 +31,8 @@ namespace vt::content {
 
 inline constexpr float kTrackWaypointStep = 10;
 inline constexpr float kTrafficWaypointStep = 20;
+// Distance from the road's edge to the centre of a traffic lane.
+inline constexpr float kTrafficKerbClearance = 1.8f;
 // Traffic spawn points stand this far short of a waypoint of their line.
 inline constexpr float kSpawnBeforeWaypoint = 8;
 
@@ -41,8 +43,11 @@ struct TrackContext {
   GameObject& parent;
 
   float halfWidth() const { return track.roadWidth * 0.5f; }
-  // Centre of the right lane of a two-way road (left lane: the negative).
-  float laneOffset() const { return track.roadWidth * 0.25f; }
+  // Centre of the right traffic lane of a two-way road (left lane: the
+  // negative), kTrafficKerbClearance in from the edge: far enough from the
+  // centre line that a bus on the racing line passes traffic with room to
+  // spare (a quarter of the width leaves none between a bus and a truck).
+  float laneOffset() const { return halfWidth() - kTrafficKerbClearance; }
 };
 
 // Start, finish, boosters, fail zones, signals and obstacles.
