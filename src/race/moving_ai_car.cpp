@@ -140,7 +140,7 @@ void MovingAICar::GetWaypointsAI() {
       if (auto* r = w->GetComponent<MeshRenderer>()) r->setEnabled(false);
   }
   if (!Isonlyonce) {
-    GameObject* hit = Look(Raycastobj, kWaypointRay);
+    GameObject* hit = Look(OriginOf(Raycastobj), kWaypointRay);
     if (Tagged(hit, "Waypoint")) {
       waypointname = hit->name();
       Isonlyonce = true;
@@ -244,11 +244,17 @@ void MovingAICar::Makenormalspeed() {
 
 // ---- look-ahead ----
 
-GameObject* MovingAICar::Look(const Ref<GameObject>& origin, float distance) {
+MovingAICar::RayOrigin MovingAICar::OriginOf(const Ref<GameObject>& origin) {
   GameObject* o = origin.get();
-  if (!o) return nullptr;
+  if (!o) return {};
+  const Transform& t = o->transform();
+  return {true, t.position(), t.forward()};
+}
+
+GameObject* MovingAICar::Look(const RayOrigin& origin, float distance) {
+  if (!origin.set) return nullptr;
   RaycastHit hit;
-  if (!Physics::Raycast(o->transform().position(), o->transform().forward(), hit, distance)) return nullptr;
+  if (!Physics::Raycast(origin.position, origin.forward, hit, distance)) return nullptr;
   return hit.gameObject();
 }
 
@@ -258,9 +264,11 @@ void MovingAICar::CheckRedSignal() {
   wantLights_ = lightsOn_;
 
   // 1. Following distance: the centre ray, else the left, else the right.
-  GameObject* near = Look(Raycastobj, kFollowRay);
-  if (!near) near = Look(RaycastobjLeft, kFollowRay);
-  if (!near) near = Look(RaycastobjRight, kFollowRay);
+  // The centre origin's pose serves all three of its rays.
+  const RayOrigin centre = OriginOf(Raycastobj);
+  GameObject* near = Look(centre, kFollowRay);
+  if (!near) near = Look(OriginOf(RaycastobjLeft), kFollowRay);
+  if (!near) near = Look(OriginOf(RaycastobjRight), kFollowRay);
   if (Tagged(near, "AI") || Tagged(near, "Player")) {
     if (IsShowLogs) Debug::Log("Hit transform " + near->name());
     if (!Isslowdown) {
@@ -273,7 +281,7 @@ void MovingAICar::CheckRedSignal() {
   }
 
   // 2. Signals ahead.
-  GameObject* seen = Look(Raycastobj, kSignalRay);
+  GameObject* seen = Look(centre, kSignalRay);
   if (!seen) {
     if (IsRedSignal) Release();
   } else {
@@ -292,7 +300,7 @@ void MovingAICar::CheckRedSignal() {
   }
 
   // 3. Queue behind a vehicle stopped at a signal.
-  GameObject* ahead = Look(Raycastobj, kQueueRay);
+  GameObject* ahead = Look(centre, kQueueRay);
   if (Tagged(ahead, "AI"))
     if (auto* other = ahead->GetComponent<MovingAICar>()) {
       if (IsShowLogs) Debug::Log("Hit transform222 " + ahead->name());

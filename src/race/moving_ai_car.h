@@ -124,8 +124,15 @@ class MovingAICar : public Component {
   void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
 
  private:
-  // The five rays share this: a hit along `origin`'s forward within `distance`.
-  static GameObject* Look(const Ref<GameObject>& origin, float distance);
+  // Where a look-ahead ray starts and points (set false: no origin object).
+  struct RayOrigin {
+    bool set = false;
+    Vec3 position{0};
+    Vec3 forward{0};
+  };
+  static RayOrigin OriginOf(const Ref<GameObject>& origin);
+  // What a ray from `origin` along its forward meets within `distance`.
+  static GameObject* Look(const RayOrigin& origin, float distance);
   void Stop();
   void Release();
   void SetBrakeLights(bool on);
