@@ -5,6 +5,8 @@
 
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/java/java_bridge.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -69,6 +71,13 @@ AdOverlay* AdOverlay::Create() {
   });
   vid->SetActive(false);
   overlay->video = vid;
+
+  GameObject* toast = Panel("Toast", root, {340, 590, 600, 64}, Color::FromRgba8(30, 30, 34, 230));
+  toast->GetComponent<Image>()->raycastTarget = false;
+  overlay->toastText = Label("Text", toast, {350, 590, 580, 64}, "", 26, Color::White());
+  overlay->toastText->bold = false;
+  toast->SetActive(false);
+  overlay->toast = toast;
   return overlay;
 }
 
@@ -83,6 +92,31 @@ void AdOverlay::Update() {
   const bool videoUp = net && net->showing().has_value();
   if (video && video->activeSelf() != videoUp) video->SetActive(videoUp);
   if (videoUp && countdown) countdown->text = std::to_string(static_cast<int>(std::ceil(net->remaining())));
+  UpdateToasts();
+}
+
+void AdOverlay::UpdateToasts() {
+  if (JavaBridge* bridge = gameObject()->engine().Get<JavaBridge>()) {
+    const auto& calls = bridge->recorder().calls();
+    if (calls.size() < seenCalls_) seenCalls_ = 0;  // the record was cleared
+    for (; seenCalls_ < calls.size(); ++seenCalls_) {
+      const JavaCall& c = calls[seenCalls_];
+      if (c.kind != JavaCallKind::Static || c.className != kToastClass || c.method != kToastMethod) continue;
+      toasts_.push_back(!c.args.empty() && c.args[0].Holds<std::string>() ? c.args[0].AsString() : "");
+    }
+  }
+  if (!toast || !toastText) return;
+  const double now = Time::realtimeSinceStartup();
+  if (toastUntil_ >= 0 && now >= toastUntil_) {
+    toastUntil_ = -1;
+    toast->SetActive(false);
+  }
+  if (toastUntil_ < 0 && !toasts_.empty()) {
+    toastText->text = toasts_.front();
+    toasts_.pop_front();
+    toastUntil_ = now + kToastSeconds;
+    toast->SetActive(true);
+  }
 }
 
 }  // namespace vt::app

@@ -5,6 +5,13 @@
 // PublisherSdk::Close; a rewarded video (VideoAdNetwork::showing) is a panel
 // with the seconds left and a skip button that calls VideoAdNetwork::Skip.
 // Both sit on their own canvas above every page and block the game behind them.
+// A toast (the web-view plug-in's "ShowToastMessage", as the bridge records
+// it) shows its text at the bottom for 2 s, one after another, without
+// taking presses.
+#include <cstddef>
+#include <deque>
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -19,6 +26,9 @@ class AdOverlay final : public Component {
  public:
   // Over everything the game draws.
   static constexpr int kSortingOrder = 1000;
+  static constexpr const char* kToastClass = "com.brelko.webviewhandler.WebViewActivity";
+  static constexpr const char* kToastMethod = "ShowToastMessage";
+  static constexpr double kToastSeconds = 2;
 
   // Creates the overlay's canvas (kept across scene loads) with both panels hidden.
   static AdOverlay* Create();
@@ -27,8 +37,16 @@ class AdOverlay final : public Component {
   Ref<Text> placement;
   Ref<GameObject> video;  // "AdOverlay/Video"
   Ref<Text> countdown;
+  Ref<GameObject> toast;  // "AdOverlay/Toast"
+  Ref<Text> toastText;
 
   void Update() override;
+
+ private:
+  void UpdateToasts();
+  size_t seenCalls_ = 0;
+  std::deque<std::string> toasts_;
+  double toastUntil_ = -1;
 };
 
 }  // namespace vt::app

@@ -83,13 +83,15 @@ void DrivingInput::Update() {
       if (wheelPointer_ != p.pointerId) {
         wheelPointer_ = p.pointerId;
         wheelCentre_ = rect->CanvasCenter();
-        grabAngle_ = AngleDeg(p.position - wheelCentre_);
-        grabSteer_ = wheelSteer_;
+        lastAngle_ = AngleDeg(p.position - wheelCentre_);
       }
       if (p.pointerId == wheelPointer_) {
         wheelHeld = true;
-        float turned = Wrap180(AngleDeg(p.position - wheelCentre_) - grabAngle_);
-        wheelSteer_ = std::clamp(grabSteer_ + turned / kWheelLock, -1.f, 1.f);
+        // Turned by the angle swept since the last frame, so dragging on past a
+        // full lock holds the lock and dragging back turns back at once.
+        float angle = AngleDeg(p.position - wheelCentre_);
+        wheelSteer_ = std::clamp(wheelSteer_ + Wrap180(angle - lastAngle_) / kWheelLock, -1.f, 1.f);
+        lastAngle_ = angle;
       }
     }
   }

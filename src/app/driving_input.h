@@ -28,8 +28,7 @@ class DrivingInput final : public Component {
 
  private:
   int wheelPointer_ = -2;  // the pointer turning the wheel; -2: none
-  float grabAngle_ = 0;    // pointer angle about the wheel's centre at the grab
-  float grabSteer_ = 0;
+  float lastAngle_ = 0;    // pointer angle about the wheel's centre last frame
   Vec2 wheelCentre_{0};
   float wheelSteer_ = 0;
 };

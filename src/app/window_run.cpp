@@ -8,6 +8,7 @@
 #include "app/ad_overlay.h"
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
+#include "app/gamepad_navigation.h"
 #include "app/race_sounds.h"
 #include "app/screenshot.h"
 #include "content/autopilot.h"
@@ -80,6 +81,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   AdOverlay::Create();
   DrivingInput::Create();
   RaceSounds::Create();
+  GamepadNavigation::Create();
 
   if (startRace) {
     VideoAdNetwork& videos = VideoAdNetwork::Of(e);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/adnet/video_ad_network.h"
+#include "platform/java/java_bridge.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -94,6 +95,21 @@ TEST_F(AdOverlayTest, VideoLeftToRunFinishes) {
   EXPECT_EQ(*result, VideoResult::Finished);
   Frames(1);
   EXPECT_FALSE(overlay->video->activeSelf());
+}
+
+TEST_F(AdOverlayTest, ToastsShowForTwoSecondsEachInTurn) {
+  JavaClass(AdOverlay::kToastClass).CallStatic(AdOverlay::kToastMethod, "1000 Coins Added...");
+  JavaClass(AdOverlay::kToastClass).CallStatic(AdOverlay::kToastMethod, "Second");
+  Frames(1);
+  ASSERT_TRUE(overlay->toast->activeInHierarchy());
+  EXPECT_EQ(overlay->toastText->text, "1000 Coins Added...");
+  EXPECT_NE(UI::FindButtonAt({640, 620}), nullptr) << "a toast takes no presses";
+  Seconds(1.9f);
+  EXPECT_EQ(overlay->toastText->text, "1000 Coins Added...");
+  Seconds(0.2f);
+  EXPECT_EQ(overlay->toastText->text, "Second");
+  Seconds(2.1f);
+  EXPECT_FALSE(overlay->toast->activeSelf());
 }
 
 }  // namespace

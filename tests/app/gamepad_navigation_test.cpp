@@ -1,0 +1,101 @@
+// Menu navigation with a gamepad: the focus moves between reachable
+// buttons by direction, A presses, B is the back key.
+#include "app/gamepad_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+#include "support/engine_fixture.h"
+
+namespace vt::app {
+namespace {
+
+class GamepadNavigationTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    input = &InputSystem::Install(engine());
+    UISystem::Install(engine());
+    nav = GamepadNavigation::Create();
+    GameObject* canvas = GameObject::Create("Menu");
+    canvas->AddComponent<Canvas>();
+    //  [Left] [Middle] [Right]
+    //         [Below]
+    for (auto [name, rect] :
+         {std::pair{"Left", Rect{100, 300, 200, 80}}, std::pair{"Middle", Rect{540, 300, 200, 80}},
+          std::pair{"Right", Rect{980, 300, 200, 80}}, std::pair{"Below", Rect{540, 500, 200, 80}}}) {
+      GameObject* o = UI::CreateRect(name, canvas, rect);
+      o->AddComponent<Image>();
+      o->AddComponent<Button>()->onClick.AddListener([this, n = std::string(name)] { clicks += n + ";"; });
+    }
+    input->SetGamepadConnected(true);
+    Frames(1);
+  }
+  void Press(GamepadButton b) {
+    input->SetGamepadButton(b, true);
+    Frames(1);
+    input->SetGamepadButton(b, false);
+    Frames(1);
+  }
+  std::string Focus() const { return nav->focused() ? nav->focused()->name() : ""; }
+
+  InputSystem* input = nullptr;
+  GamepadNavigation* nav = nullptr;
+  std::string clicks;
+};
+
+TEST_F(GamepadNavigationTest, DirectionsMoveTheFocusAndAPresses) {
+  EXPECT_EQ(Focus(), "");
+  Press(GamepadButton::DpadRight);  // the first move takes the widget nearest the centre
+  EXPECT_EQ(Focus(), "Middle");
+  Press(GamepadButton::DpadRight);
+  EXPECT_EQ(Focus(), "Right");
+  Press(GamepadButton::DpadRight);  // nothing further: the focus stays
+  EXPECT_EQ(Focus(), "Right");
+  Press(GamepadButton::DpadDown);
+  EXPECT_EQ(Focus(), "Below");
+  Press(GamepadButton::DpadUp);
+  EXPECT_EQ(Focus(), "Middle");
+  // The stick steps once per push.
+  input->SetGamepadAxis(GamepadAxis::LeftX, -0.9f);
+  Frames(3);
+  input->SetGamepadAxis(GamepadAxis::LeftX, 0);
+  Frames(1);
+  EXPECT_EQ(Focus(), "Left");
+  Press(GamepadButton::A);
+  EXPECT_EQ(clicks, "Left;");
+  EXPECT_TRUE(GameObject::Find("GamepadFocus/Frame")->activeInHierarchy());
+}
+
+TEST_F(GamepadNavigationTest, CoveredButtonsAreSkippedAndBIsTheBackKey) {
+  // A popup over the middle and the one below it.
+  GameObject* popup = GameObject::Create("Popup");
+  popup->AddComponent<Canvas>()->sortingOrder = 5;
+  UI::CreateRect("Blocker", popup, {400, 250, 480, 400})->AddComponent<Image>();
+  Frames(1);
+  Press(GamepadButton::DpadLeft);
+  EXPECT_NE(Focus(), "Middle");
+  EXPECT_NE(Focus(), "Below");
+  Press(GamepadButton::DpadRight);
+  EXPECT_EQ(Focus(), "Right");  // past the covered middle
+
+  input->SetGamepadButton(GamepadButton::B, true);
+  Frames(1);
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  Frames(2);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+  // Unplugged: no focus.
+  input->SetGamepadConnected(false);
+  Frames(1);
+  EXPECT_EQ(Focus(), "");
+  EXPECT_FALSE(GameObject::Find("GamepadFocus/Frame"));
+}
+
+}  // namespace
+}  // namespace vt::app
