@@ -11,6 +11,7 @@
 
 #include "app/screenshot.h"
 #include "app/window_run.h"
+#include "platform/java/publisher_sdk_desktop.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -94,6 +95,38 @@ TEST_F(WindowSmokeTest, RaceIsDrawnAndThePauseButtonOpensThePausePage) {
   GameObject* page = GameObject::FindIncludingInactive("PausePage");
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->activeInHierarchy());
+
+  // The pause shows an interstitial, drawn over everything until the player closes it.
+  PublisherSdk* sdk = PublisherSdk::Of(run.engine());
+  ASSERT_NE(sdk, nullptr);
+  for (int i = 0; i < 120 && !sdk->showing(); ++i) run.Frame(1 / 60.f);
+  if (sdk->showing()) {
+    run.Frame(1 / 60.f);
+    GameObject* close = GameObject::Find("AdOverlay/Interstitial/Close");
+    ASSERT_NE(close, nullptr);
+    ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
+    EXPECT_FALSE(sdk->showing());
+  }
+}
+
+TEST_F(WindowSmokeTest, LosingTheFocusPausesTheRace) {
+  options.level = 2;
+  WindowRun run(options, /*startRace=*/true, /*hidden=*/true);
+  if (!run.ok()) GTEST_SKIP() << "no display: " << run.error();
+  for (int i = 0; i < 30; ++i) run.Frame(1 / 60.f);
+  // Out of the shield offer first: a pause is not taken over it.
+  if (GameObject* close = GameObject::Find("RaceCanvas/ShieldPopup/Close"))
+    ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
+  for (int i = 0; i < 30; ++i) run.Frame(1 / 60.f);
+  auto& pages = PageLog::Of(run.engine());
+  ASSERT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 0);
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  for (int i = 0; i < 3; ++i) run.Frame(1 / 60.f);
+  EXPECT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 1);
 }
 
 TEST_F(WindowSmokeTest, ScreenshotFlagSavesAPngOfTheWindowSize) {

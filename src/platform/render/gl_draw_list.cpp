@@ -47,7 +47,8 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
   return glm::length(p - q);
 }
 
-std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats) {
+std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats,
+                                       float maxDistance) {
   DrawListStats local;
   Frustum frustum = Frustum::FromMatrix(view.viewProjection());
   std::vector<MeshDraw> out;
@@ -62,6 +63,10 @@ std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& v
       continue;
     }
     float d = DistanceToBounds(view.position, wb);
+    if (d > maxDistance) {
+      ++local.culled;
+      continue;
+    }
     const Mesh* chosen = r->MeshAt(d);
     const auto& mesh = chosen == r->farMesh().get() ? r->farMesh() : r->sharedMesh();
     if (!mesh || mesh->indices.empty()) continue;

@@ -3,6 +3,7 @@
 // view frustum, each with the mesh for its distance (levels of detail).
 // Plain CPU work, shared by the OpenGL renderer and the null renderer.
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,11 @@ struct CameraView {
   glm::mat4 viewProjection() const { return projection * view; }
 };
 
-// Every visible mesh for `view`, nearest first for opaque drawing.
-std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats = nullptr);
+// Every visible mesh for `view`, nearest first for opaque drawing. Meshes
+// wholly farther than `maxDistance` are culled too (the renderer passes the
+// fog's end: beyond it a mesh would be drawn in the fog colour alone).
+std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats = nullptr,
+                                       float maxDistance = std::numeric_limits<float>::infinity());
 
 // Distance from a point to a box (0 inside).
 float DistanceToBounds(const Vec3& p, const Bounds& box);

@@ -210,7 +210,7 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     }
 
     DrawListStats s;
-    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s);
+    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s, fog ? sky.fogEnd : cam->farClipPlane());
     stats_.renderers += s.renderers;
     stats_.culled += s.culled;
     stats_.drawn += s.drawn;

@@ -95,6 +95,19 @@ TEST_F(DrawListTest, CullsWhatTheFrustumMisses) {
   EXPECT_EQ(stats.triangles, 8);
 }
 
+TEST_F(DrawListTest, BeyondTheGivenDistanceIsCulled) {
+  Box("near", {0, 0, 50});
+  Box("in the fog", {0, 0, 400});
+  DrawListStats stats;
+  auto draws = CollectMeshDraws(engine(), CameraView::Of(*cam, 16.f / 9.f), &stats, 300);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(stats.culled, 1);
+  // A mesh reaching back within the distance stays.
+  GameObject* wide = Box("long", {0, 0, 400})->gameObject();
+  wide->transform().setLocalScale({1, 1, 120});
+  EXPECT_EQ(CollectMeshDraws(engine(), CameraView::Of(*cam, 16.f / 9.f), nullptr, 300).size(), 2u);
+}
+
 TEST_F(DrawListTest, FarMeshBeyondItsDistanceAndTintCarried) {
   MeshRenderer* near = Box("near", {0, 0, 10});
   MeshRenderer* far = Box("far", {0, 0, 300});
