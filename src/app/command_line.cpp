@@ -118,7 +118,7 @@ Options:
   --window WxH           the window's size (default 1280x720); F11 or Alt+Enter toggles full screen
   --fullscreen           start in full screen
   --no-focus-pause       keep playing when the window loses the focus (default: pause)
-  --no-vsync             do not wait for the display's refresh
+  --no-vsync             do not wait for the display's refresh, nor hold 60 frames a second
   --screenshot FILE      render --frames frames (default 1), save them as the PNG FILE, exit;
                          F12 saves a screenshot in the data folder's "screenshots" folder
   --frames N             headless: stop after N frames (after the script, if one is given;

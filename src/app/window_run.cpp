@@ -216,7 +216,8 @@ int RunWindowed(const Options& options, bool startRace) {
   }
   const bool shot = options.window.screenshot.has_value();
   const long long limit = options.frames ? *options.frames : shot ? 1 : -1;
-  const bool paced = SDL_GL_GetSwapInterval() == 0;  // no vsync: hold about 60 frames a second
+  // Where vsync was asked for but the driver has none, hold about 60 frames a second.
+  const bool paced = options.window.vsync && SDL_GL_GetSwapInterval() == 0;
   while (limit < 0 || run.frames() < limit) {
     unsigned long long start = SDL_GetPerformanceCounter();
     Picture picture;

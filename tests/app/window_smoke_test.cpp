@@ -168,5 +168,25 @@ TEST_F(WindowSmokeTest, F12SavesIntoTheDataFoldersScreenshots) {
   EXPECT_EQ(it->path().extension(), ".png");
 }
 
+TEST_F(WindowSmokeTest, F11AndAltEnterToggleFullScreen) {
+  WindowRun run(options, false, true);
+  if (!run.ok()) GTEST_SKIP() << "no display: " << run.error();
+  auto press = [&](SDL_Scancode s, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = s;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    for (int i = 0; i < 3; ++i) run.Frame(1 / 60.f);
+  };
+  ASSERT_FALSE(run.window().fullscreen());
+  press(SDL_SCANCODE_F11, KMOD_NONE);
+  EXPECT_TRUE(run.window().fullscreen());
+  press(SDL_SCANCODE_RETURN, KMOD_LALT);
+  EXPECT_FALSE(run.window().fullscreen());
+  press(SDL_SCANCODE_RETURN, KMOD_NONE);  // Enter alone is a key for the game
+  EXPECT_FALSE(run.window().fullscreen());
+}
+
 }  // namespace
 }  // namespace vt::app
