@@ -10,6 +10,7 @@
 #include "platform/net/network.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/null_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
@@ -37,6 +38,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   UISystem::Install(e);
   AudioSystem::Of(e);
   TweenSystem::Of(e);
+  // The window run adds the OpenGL renderer; headless runs draw nothing.
+  if (mode == RunMode::Headless) NullRenderer::Of(e);
 
   NetSettings net = mode == RunMode::Windowed ? NetSettings::Windowed() : NetSettings{};
   if (mode == RunMode::Headless) net.reachable = !options.offline;
