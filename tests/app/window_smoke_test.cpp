@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/screenshot.h"
 #include "app/window_run.h"
 #include "platform/java/publisher_sdk_desktop.h"
+#include "platform/net/picture_decode.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "race_pages/page_log.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace vt::app {
 namespace {
@@ -141,16 +141,15 @@ TEST_F(WindowSmokeTest, ScreenshotFlagSavesAPngOfTheWindowSize) {
   options.window.screenshot = file.string();
   options.frames = 3;
   ASSERT_EQ(RunWindowed(options, /*startRace=*/true), 0);
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(px, nullptr) << "no PNG at " << file;
-  Picture p;
-  p.width = w;
-  p.height = h;
-  p.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(px);
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 360);
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "no PNG at " << file;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  net::DecodeOutcome png = net::DecodePicture(bytes.str(), "race.png", 1 << 24);
+  ASSERT_TRUE(png.picture) << png.error;
+  const Picture& p = *png.picture;
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 360);
   EXPECT_GT(BrightnessVariance(p), 200);
 }
 
