@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "ads/rewarded_video.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/engine.h"
-#include "platform/net/net.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -31,7 +31,6 @@ namespace vt {
 namespace {
 
 constexpr const char* kGaugeTimer = "StartCountDown";
-constexpr const char* kRewardedPlacement = "rewardedVideo";
 
 void Show(GameObject* g, bool shown) {
   if (g) g->SetActive(shown);
@@ -185,17 +184,10 @@ void IngameManager::HideShiedPoup() {
 }
 
 void IngameManager::StartWithShield() {
-  if (!Net::IsReachable()) {
-    Debug::Log("khong mang");
-    return;
-  }
-  if (!VideoAds::IsReady(kRewardedPlacement)) {
-    Debug::Log("load false");
-    return;
-  }
+  if (!RewardedVideoCanShow()) return;
   shieldVideoPlaying_ = true;
   VideoAds::Show(
-      kRewardedPlacement,
+      kRewardedVideoPlacement,
       [this](VideoResult result) {
         shieldVideoPlaying_ = false;
         if (std::string(VideoResultName(result)) == "Finished") Show(BoosterBtn, true);

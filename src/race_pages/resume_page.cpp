@@ -1,12 +1,12 @@
 #include "race_pages/resume_page.h"
 
 #include "ads/ad_manager.h"
+#include "ads/rewarded_video.h"
 #include "menu/level_selection_page.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/net/net.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/driving_controls.h"
@@ -55,20 +55,13 @@ void ResumePage::StartCountDown() {
 }
 
 void ResumePage::WatchVideo() {
-  if (!Net::IsReachable()) {
-    Debug::Log("khong mang");
-    return;
-  }
-  if (!VideoAds::IsReady("rewardedVideo")) {
-    Debug::Log("load false");
-    return;
-  }
+  if (!RewardedVideoCanShow()) return;
   // A phone suspends the game while a video plays; here the video runs on
   // real time, so the gauge holds until the result comes.
   CancelInvoke(kGaugeTimer);
   videoPlaying_ = true;
   VideoAds::Show(
-      "rewardedVideo",
+      kRewardedVideoPlacement,
       [this](VideoResult result) {
         videoPlaying_ = false;
         // An offer already ended (its close control) keeps its ending.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/rewarded_video.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -70,16 +71,9 @@ void UI_Control::time_load() {
 }
 
 void UI_Control::View_ads() {
-  if (!Net::IsReachable()) {
-    Debug::Log("khong mang");
-    return;
-  }
-  if (!VideoAds::IsReady("rewardedVideo")) {
-    Debug::Log("load false");
-    return;
-  }
+  if (!RewardedVideoCanShow()) return;
   VideoAds::Show(
-      "rewardedVideo",
+      kRewardedVideoPlacement,
       [](VideoResult result) {
         if (std::string_view(VideoResultName(result)) != "Finished") return;
         PlayerPrefs::SetInt(pref_key::money, SaturatingAdd(PlayerPrefs::GetInt(pref_key::money, 0), 1000));
