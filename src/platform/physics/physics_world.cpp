@@ -106,6 +106,17 @@ void PhysicsWorld::PhysicsStep(float dt) {
   w.WriteBack();
   w.CollectContacts();
   ++w.steps;
+  w.RebuildRestingTree();
+}
+
+void PhysicsWorld::Impl::RebuildRestingTree() {
+  // Bullet moves an object that has kept still for two steps into the resting
+  // tree; objects moved by hand every step would keep it stale, so it is also
+  // rebuilt once a second while they do.
+  constexpr long long kSettle = 3, kAtMost = 60;
+  if (!restingTreeStale || (steps - staticsChangedAt < kSettle && steps - staleSince < kAtMost)) return;
+  broadphase->m_sets[1].optimizeTopDown();
+  restingTreeStale = false;
 }
 
 void PhysicsWorld::Impl::ApplyDrag(float dt) {

@@ -199,6 +199,20 @@ struct PhysicsWorld::Impl {
   std::vector<detail::BodyRecord*> dirtyBodies;
   std::vector<detail::WheelRecord*> dirtyWheels;
   bool filtersDirty = false;
+  // The broadphase moves objects that stop moving into a tree of their own,
+  // one insertion at a time, which can leave it a deep chain: a track mesh
+  // that spans the level ends far down it and every ray then walks the chain.
+  // After static objects are added or moved the tree is rebuilt top-down
+  // once they have settled there.
+  bool restingTreeStale = false;
+  long long staticsChangedAt = 0;  // step of the last static add or move
+  long long staleSince = 0;        // step the tree went stale
+  void MarkStaticsChanged() {
+    if (!restingTreeStale) staleSince = steps;
+    restingTreeStale = true;
+    staticsChangedAt = steps;
+  }
+  void RebuildRestingTree();
   // Shared triangle meshes by source mesh (never iterated: order does not matter).
   std::map<const PhysicsMesh*, std::weak_ptr<void>> meshCache;
 

@@ -261,6 +261,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord* c) {
   world->addCollisionObject(co, 1, -1);
   // Static objects sleep: Bullet leaves their bounds alone until we move them.
   co->setActivationState(ISLAND_SLEEPING);
+  MarkStaticsChanged();
 }
 
 // ---- Bodies ----
@@ -528,6 +529,7 @@ void PhysicsWorld::Impl::SyncTransforms() {
     }
     c->object->setWorldTransform(MakeBt(t.TransformPoint(c->centerLocal), t.rotation()));
     world->updateSingleAabb(c->object.get());
+    MarkStaticsChanged();
   }
 }
 
