@@ -1,0 +1,196 @@
+// The OpenGL renderer on a real context (Mesa's software rasteriser under
+// Xvfb, or SDL's offscreen driver): what lands on which pixels. Skipped when
+// no OpenGL 3.3 context can be made.
+#include "platform/render/gl_renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
+
+namespace vt::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlRendererTest : public EngineFixture {
+ protected:
+  static void SetUpTestSuite() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("test", 0, 0, 640, 360, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+  }
+  static void TearDownTestSuite() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!context_) GTEST_SKIP() << "no OpenGL 3.3 context: " << SDL_GetError();
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer = &engine().AddSubsystem<GlRenderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->Init(&error)) << error;
+    renderer->SetFramebufferSize(640, 360);
+  }
+  void TearDown() override {
+    if (renderer) renderer->Shutdown();
+  }
+
+  Picture Draw() {
+    Frames(1);
+    return renderer->ReadPixels();
+  }
+  static Rgb At(const Picture& p, int x, int y) {
+    const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    return {px[0], px[1], px[2]};
+  }
+  static bool Near(Rgb a, Rgb b, int tol = 12) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+  }
+  static Rgb Of(const Color& c) {
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+  }
+
+  Camera* MakeCamera() {
+    GameObject* c = GameObject::Create("Main Camera");
+    c->setTag("MainCamera");
+    return c->AddComponent<Camera>();
+  }
+  // A square facing the camera (its front towards -Z), `half` wide, unlit.
+  MeshRenderer* Square(const char* name, Vec3 at, float half, Color color, bool reversed = false) {
+    auto m = std::make_shared<Mesh>();
+    m->positions = {{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}};
+    m->colors.assign(4, color);
+    // Front: (b - a) x (c - a) points at the camera, -Z.
+    m->indices = reversed ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    m->RecalculateNormals();
+    m->RecalculateBounds();
+    GameObject* o = GameObject::Create(name);
+    o->transform().setPosition(at);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->setSharedMesh(m);
+    r->setUnlit(true);
+    return r;
+  }
+
+  GlRenderer* renderer = nullptr;
+  static inline SDL_Window* window_ = nullptr;
+  static inline SDL_GLContext context_ = nullptr;
+};
+
+TEST_F(GlRendererTest, RightIsRightUpIsUpAndBackFacesAreCulled) {
+  RenderSettings::setFog(false);
+  Camera* cam = MakeCamera();
+  cam->setClearFlags(CameraClearFlags::SolidColor);
+  cam->setBackgroundColor(Color::Black());
+  Square("red right", {3, 0, 10}, 1, {1, 0, 0, 1});
+  Square("blue left", {-3, 0, 10}, 1, {0, 0, 1, 1});
+  Square("green up", {0, 3, 10}, 1, {0, 1, 0, 1});
+  Square("seen from behind", {0, -3, 10}, 1, {1, 1, 1, 1}, /*reversed=*/true);
+  Picture p = Draw();
+  ASSERT_EQ(p.width, 640);
+  // 60 degrees vertical over 360 px: 3 m at 10 m is about 93 px off centre.
+  EXPECT_TRUE(Near(At(p, 320 + 93, 180), {255, 0, 0})) << "red belongs on the right";
+  EXPECT_TRUE(Near(At(p, 320 - 93, 180), {0, 0, 255})) << "blue belongs on the left";
+  EXPECT_TRUE(Near(At(p, 320, 180 - 93), {0, 255, 0})) << "green belongs above";
+  EXPECT_TRUE(Near(At(p, 320, 180 + 93), {0, 0, 0})) << "a triangle's back is not drawn";
+  EXPECT_EQ(renderer->stats().scene.drawn, 4);
+}
+
+TEST_F(GlRendererTest, SkyGradientSunLightAndFog) {
+  auto sky = std::make_shared<SkyMaterial>();
+  sky->top = Color::FromRgba8(0, 0, 200);
+  sky->horizon = Color::FromRgba8(200, 200, 200);
+  sky->ground = Color::FromRgba8(0, 100, 0);
+  sky->sunDirection = {0, 0, 1};  // travelling the way the camera looks: onto faces turned to it
+  sky->sunColor = Color::White();
+  sky->ambient = Color::Black();
+  sky->fogColor = Color::FromRgba8(255, 0, 255);
+  sky->fogStart = 100;
+  sky->fogEnd = 200;
+  RenderSettings::setSkybox(sky);
+  RenderSettings::setFog(true);
+  Camera* cam = MakeCamera();
+  cam->transform().setEulerAngles({0, 0, 0});
+  MeshRenderer* lit = Square("lit", {-2, 0, 10}, 1, {1, 1, 1, 1});
+  lit->setUnlit(false);
+  Square("in the fog", {0, 0, 150}, 20, {0, 0, 0, 1});
+  Picture p = Draw();
+
+  EXPECT_TRUE(Near(At(p, 320 - 62, 180), {255, 255, 255}, 16)) << "full sun on a face turned to it";
+  EXPECT_TRUE(Near(At(p, 320, 210), {134, 0, 134}, 20)) << "half way into the fog";
+  // Looking level: blue overhead, grey at the horizon, green below.
+  Rgb top = At(p, 320, 2), bottom = At(p, 320, 357);
+  EXPECT_GT(top.b, top.r + 40);
+  EXPECT_GT(bottom.g, bottom.r + 30);
+}
+
+TEST_F(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
+  renderer->SetFramebufferSize(360, 360);  // a square: the canvas is 281 px tall, 39 px bars
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* left = UI::CreateRect("Left", canvas, {0, 0, 640, 720})->AddComponent<Image>();
+  left->color = {0, 1, 0, 1};
+  auto* gauge = UI::CreateRect("Gauge", canvas, {640, 0, 640, 360})->AddComponent<Image>();
+  gauge->color = {1, 0, 0, 1};
+  gauge->type = ImageType::Filled;
+  gauge->setFillAmount(0.5f);
+  auto* faint = UI::CreateRect("Faint", canvas, {640, 360, 640, 360})->AddComponent<Image>();
+  faint->color = {1, 1, 1, 0.5f};
+  Picture p = Draw();
+  ASSERT_EQ(p.width, 360);
+  const float s = 360.f / 1280, top = (360 - 720 * s) / 2;
+  auto px = [&](float cx, float cy) { return At(p, static_cast<int>(cx * s), static_cast<int>(top + cy * s)); };
+  EXPECT_TRUE(Near(px(320, 360), {0, 255, 0}));
+  EXPECT_FALSE(Near(At(p, 90, 5), {0, 255, 0})) << "the bar above the canvas is not drawn over";
+  EXPECT_TRUE(Near(px(700, 180), {255, 0, 0})) << "the filled half";
+  EXPECT_FALSE(Near(px(1200, 180), {255, 0, 0})) << "the empty half";
+  Rgb half = px(960, 540);  // half white over the dark clear colour
+  EXPECT_GT(half.r, 120);
+  EXPECT_LT(half.r, 160);
+}
+
+TEST_F(GlRendererTest, TextsAreDrawnInTheirColourWhereTheirAnchorSays) {
+  renderer->SetFramebufferSize(640, 360);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* t = UI::CreateRect("Label", canvas, {0, 0, 1280, 720})->AddComponent<Text>();
+  t->text = "HELLO";
+  t->fontSize = 120;
+  t->bold = true;
+  t->color = {1, 1, 0, 1};
+  t->alignment = TextAnchor::LowerRight;
+  Picture p = Draw();
+  int yellowRight = 0, yellowLeft = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      Rgb c = At(p, x, y);
+      if (c.r > 200 && c.g > 200 && c.b < 60) ++(x > 320 && y > 180 ? yellowRight : yellowLeft);
+    }
+  EXPECT_GT(yellowRight, 500);
+  EXPECT_EQ(yellowLeft, 0);
+  EXPECT_GE(renderer->stats().cachedTexts, 1);
+}
+
+}  // namespace
+}  // namespace vt::test
