@@ -98,7 +98,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
 
 WindowRun::~WindowRun() {
   if (engine_) {
-    engine_->Quit();
+    if (!engine_->quitRequested()) engine_->Quit();
     engine_.reset();  // the renderer frees its GPU objects while the context lives
   }
   input_.reset();
