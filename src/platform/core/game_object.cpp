@@ -64,10 +64,30 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
+namespace {
+
+// translate * rotate * scale, built directly: the same values as the three
+// matrices multiplied out (the products with 0 and 1 are exact) at a fraction
+// of the cost.
+glm::mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+  glm::mat3 r = glm::mat3_cast(q);
+  return glm::mat4(Vec4(r[0] * s.x, 0), Vec4(r[1] * s.y, 0), Vec4(r[2] * s.z, 0), Vec4(p, 1));
+}
+
+// a * b for affine matrices (last row 0 0 0 1): the general product less its
+// terms that multiply by exact zeros, so the same values.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 m;
+  for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+  m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return m;
+}
+
+}  // namespace
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  glm::mat4 m = LocalMatrix(localPosition_, localRotation_, localScale_);
+  return parent_ ? AffineProduct(parent_->localToWorldMatrix(), m) : m;
 }
 
 Vec3 Transform::position() const {

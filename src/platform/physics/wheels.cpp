@@ -245,15 +245,16 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
-  Quat base = t.rotation();
-  Vec3 down = -(base * kUp);
+  Quat base;
   float travel = suspensionDistance_;
   if (link_ && link_->body && link_->index >= 0 && link_->body->vehicle) {
     const BodyRecord& b = *link_->body;
     base = FromBt(b.body->getWorldTransform().getRotation());
-    down = -(base * kUp);
     travel = link_->grounded ? suspensionDistance_ - compression_ : suspensionDistance_;
+  } else {
+    base = t.rotation();
   }
+  Vec3 down = -(base * kUp);
   position = t.TransformPoint(center_) + down * travel;
   rotation = base * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
 }
