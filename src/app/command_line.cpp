@@ -105,7 +105,9 @@ std::string HelpText() {
   return R"(vantorra: a bus racing game
 
 Usage:
-  vantorra [options]                the game
+  vantorra [options]                the game, in a window
+  vantorra --level N [--multiplayer] a race in the window at once (keys: arrows or WASD, P pauses,
+                                    Escape is the back key; gamepads; mouse or touch on the wheel and pedals)
   vantorra --headless [options]     the same game with no window, stepped at 60 frames a second
 
 Options:
