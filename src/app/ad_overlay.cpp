@@ -49,7 +49,7 @@ AdOverlay* AdOverlay::Create() {
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   auto* overlay = root->AddComponent<AdOverlay>();
 
-  const Color dark = Color::FromRgba8(16, 18, 26, 245), gold = Color::FromRgba8(250, 200, 60);
+  const Color dark = Color::FromRgba8(16, 18, 26), gold = Color::FromRgba8(250, 200, 60);
   GameObject* ad = Panel("Interstitial", root, {0, 0, kCanvasWidth, kCanvasHeight}, dark);
   Panel("Badge", ad, {40, 30, 250, 44}, gold)->GetComponent<Image>()->raycastTarget = false;
   Label("Marker", ad, {40, 30, 250, 44}, "ADVERTISEMENT", 24, Color::Black());
@@ -61,7 +61,7 @@ AdOverlay* AdOverlay::Create() {
   ad->SetActive(false);
   overlay->interstitial = ad;
 
-  GameObject* vid = Panel("Video", root, {0, 0, kCanvasWidth, kCanvasHeight}, Color::FromRgba8(6, 8, 12, 250));
+  GameObject* vid = Panel("Video", root, {0, 0, kCanvasWidth, kCanvasHeight}, Color::FromRgba8(6, 8, 12));
   Panel("Badge", vid, {40, 30, 330, 44}, gold)->GetComponent<Image>()->raycastTarget = false;
   Label("Marker", vid, {40, 30, 330, 44}, "REWARDED VIDEO AD", 24, Color::Black());
   Label("Title", vid, {240, 220, 800, 90}, "A video is playing", 50, Color::White());
