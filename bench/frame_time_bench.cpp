@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   options.window.vsync = false;
   options.window.pauseOnFocusLoss = false;
   if (!options.seed) options.seed = 1;
-  if (!options.dataDir) options.dataDir = "/tmp/vantorra-frame-bench";
+  if (!options.dataDir) options.dataDir = (std::filesystem::temp_directory_path() / "vantorra-frame-bench").string();
 
   vt::app::WindowRun run(options, /*startRace=*/true);
   if (!run.ok()) {
