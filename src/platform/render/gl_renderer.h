@@ -22,6 +22,8 @@ class GlScenePass;
 class GlUiPass;
 
 struct RenderStats {
+  // Renderers drawn and culled; triangles as drawn, after a large mesh's
+  // clusters outside the view were left out.
   DrawListStats scene;
   int uiQuads = 0;
   int uploadedMeshes = 0;

@@ -93,6 +93,20 @@ struct Vertex {
   uint8_t color[4];
 };
 
+// The box around a box's corners moved by `m`.
+Bounds TransformBounds(const Bounds& b, const glm::mat4& m) {
+  Bounds out;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    Vec3 w = Vec3(m * Vec4(corner, 1));
+    if (i == 0)
+      out.min = out.max = w;
+    else
+      out.Encapsulate(w);
+  }
+  return out;
+}
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -130,15 +144,24 @@ GlScenePass::GpuMesh* GlScenePass::Upload(const std::shared_ptr<const Mesh>& mes
     loggedInvalid_ = true;
     return nullptr;
   }
-  std::vector<Vertex> v(mesh->positions.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    const Vec3& p = mesh->positions[i];
-    const Vec3& n = mesh->normals[i];
-    const Color& c = mesh->colors[i];
-    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
-  }
   GpuMesh g;
   g.source = mesh;
+  // A large mesh goes up in clusters: vertices reordered cluster by cluster.
+  ClusteredMesh split;
+  if (mesh->vertexCount() >= kClusterMinVertices) {
+    split = ClusterMesh(*mesh, kClusterSize);
+    if (split.clusters.size() > 1) g.clusters = split.clusters;
+  }
+  const bool clustered = !g.clusters.empty();
+  const std::vector<uint32_t>& indices = clustered ? split.indices : mesh->indices;
+  std::vector<Vertex> v(clustered ? split.vertexSource.size() : mesh->positions.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    size_t src = clustered ? split.vertexSource[i] : i;
+    const Vec3& p = mesh->positions[src];
+    const Vec3& n = mesh->normals[src];
+    const Color& c = mesh->colors[src];
+    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+  }
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
@@ -146,8 +169,8 @@ GlScenePass::GpuMesh* GlScenePass::Upload(const std::shared_ptr<const Mesh>& mes
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
   glEnableVertexAttribArray(1);
@@ -156,7 +179,7 @@ GlScenePass::GpuMesh* GlScenePass::Upload(const std::shared_ptr<const Mesh>& mes
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  g.indexCount = static_cast<GLsizei>(indices.size());
   return &(meshes_[mesh.get()] = g);
 }
 
@@ -210,11 +233,12 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     }
 
     DrawListStats s;
-    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s, fog ? sky.fogEnd : cam->farClipPlane());
+    const float maxDistance = fog ? sky.fogEnd : cam->farClipPlane();
+    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s, maxDistance);
+    const Frustum frustum = Frustum::FromMatrix(view.viewProjection());
     stats_.renderers += s.renderers;
     stats_.culled += s.culled;
     stats_.drawn += s.drawn;
-    stats_.triangles += s.triangles;
 
     meshProgram_.Use();
     meshProgram_.Set("uViewProj", view.viewProjection());
@@ -246,7 +270,18 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
       meshProgram_.Set("uTint", d.tint);
       meshProgram_.Set("uUnlit", d.unlit ? 1 : 0);
       glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      if (g->clusters.empty()) {
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += g->indexCount / 3;
+        return;
+      }
+      for (const MeshCluster& c : g->clusters) {
+        Bounds wb = TransformBounds(c.bounds, d.model);
+        if (!frustum.Intersects(wb) || DistanceToBounds(view.position, wb) > maxDistance) continue;
+        glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * 4));
+        stats_.triangles += static_cast<int>(c.indexCount / 3);
+      }
     };
     for (const MeshDraw& d : draws) {
       if (d.tint.a < 0.999f)

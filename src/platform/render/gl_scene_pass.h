@@ -2,21 +2,28 @@
 // The 3D part of a frame: for every enabled camera, by depth, the sky (the
 // scene's SkyMaterial gradient and sun) or a solid colour, then the visible
 // meshes lit by the sun, with linear fog. Meshes are uploaded once and kept
-// while some renderer still holds them. Needs a current OpenGL 3.3 context.
+// while some renderer still holds them; a large one is uploaded in spatial
+// clusters, each culled on its own. Needs a current OpenGL 3.3 context.
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/gl_draw_list.h"
+#include "platform/render/gl_mesh_clusters.h"
 #include "platform/render/gl_shader.h"
 
 namespace vt {
 
 class GlScenePass {
  public:
+  // Meshes with at least this many vertices are split into clusters of about kClusterSize metres.
+  static constexpr int kClusterMinVertices = 3000;
+  static constexpr float kClusterSize = 60;
+
   GlScenePass() = default;
   ~GlScenePass();
   GlScenePass(const GlScenePass&) = delete;
@@ -34,6 +41,7 @@ class GlScenePass {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    std::vector<MeshCluster> clusters;  // empty: drawn whole
     long long lastUsed = 0;
   };
   GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
