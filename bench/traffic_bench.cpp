@@ -9,7 +9,8 @@
 //   traffic_bench                          microseconds per frame, median of runs
 //   traffic_bench --mode=ours --vehicles=8 --frames=240 --callgrind
 //                                          one run, counted only over the frames
-//                                          (under valgrind --tool=callgrind --collect-atstart=no)
+//                                          (under valgrind --tool=callgrind --collect-atstart=no;
+//                                          bench/callgrind_traffic.sh runs both sides for 8 and 31)
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -268,6 +269,9 @@ struct RawWorld {
     track->setCollisionShape(trackShape.get());
     track->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     world.addCollisionObject(track.get());
+    // Static objects sleep, so that Bullet does not refresh their bounds every
+    // step (as the engine's world does).
+    track->setActivationState(ISLAND_SLEEPING);
     for (int i = 0; i < kWaypoints; ++i) {
       float a = 360.f * static_cast<float>(i) / kWaypoints;
       Vec3 p = OnLoop(a);
@@ -278,6 +282,7 @@ struct RawWorld {
       co->setWorldTransform(x * btTransform(btQuaternion::getIdentity(), btVector3(0, 1.5f, 0)));
       co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(co.get());
+      co->setActivationState(ISLAND_SLEEPING);
       waypoints.push_back(std::move(co));
     }
     shell = std::make_unique<btBoxShape>(btVector3(s.boxSize.x / 2, s.boxSize.y / 2, s.boxSize.z / 2));
@@ -352,6 +357,11 @@ struct RawWorld {
     world.stepSimulation(kDt, 0);
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();
     ++step;
+    // Once the static objects have settled in the broadphase's resting tree
+    // (two steps), that tree is rebuilt top-down, as the engine's world does:
+    // built one insertion at a time it leaves the track mesh deep down a chain
+    // that every ray walks.
+    if (step == 3) broadphase.m_sets[1].optimizeTopDown();
   }
   double Travelled() const {
     double d = 0;
