@@ -43,13 +43,9 @@ void Engine::SortSubsystems() {
                    [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); });
 }
 
-void Engine::SafeCall(Component* c, const char* phase, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string where = c && c->gameObject() ? c->gameObject()->Path() : std::string("?");
-    log_.Write(LogLevel::Error, std::string(phase) + " of '" + where + "' stopped by an error: " + e.what());
-  }
+void Engine::LogStepError(Component* c, const char* phase, const char* what) {
+  std::string where = c && c->gameObject() ? c->gameObject()->Path() : std::string("?");
+  log_.Write(LogLevel::Error, std::string(phase) + " of '" + where + "' stopped by an error: " + what);
 }
 
 GameObject* Engine::NewObject(const std::string& name, GameObject* parent) {

@@ -3,6 +3,7 @@
 // random generator, the log and the engine's subsystems. Game code reaches it
 // through the static facades (Time, SceneManager, Random, Debug, ...), all
 // over Engine::Current(). A test makes a fresh Engine; nothing else is global.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -142,7 +143,16 @@ class Engine {
     auto list = sortedSubsystems_;
     for (auto* s : list) f(*s);
   }
-  void SafeCall(Component* c, const char* phase, const std::function<void()>& fn);
+  // Runs one step of a component; an error ends that step only, with a log line.
+  template <class F>
+  void SafeCall(Component* c, const char* phase, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogStepError(c, phase, e.what());
+    }
+  }
+  void LogStepError(Component* c, const char* phase, const char* what);
 
   Logger log_;
   TimeState time_;
