@@ -4,6 +4,9 @@
 
 namespace vt {
 
+// The game's id at the rewarded-video ad network (seven decimal digits).
+inline constexpr const char* kRewardedVideoGameId = "1763412";
+
 // The placement every rewarded video of the game is shown under.
 inline constexpr const char* kRewardedVideoPlacement = "rewardedVideo";
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "ads/rewarded_video.h"
 #include "app/engine_setup.h"
 #include "app/scenario_runner.h"
 #include "content/autopilot.h"
@@ -25,7 +26,6 @@ namespace {
 
 // The rewarded-video game id; the splash initialises the network with it,
 // and the race command starts past the splash.
-constexpr const char* kVideoGameId = "1763412";
 
 int StoredInt(const char* key) { return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetInt(key) : 0; }
 
@@ -77,7 +77,7 @@ RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
   watch_->autopilot = options_.autopilot;
 
   VideoAdNetwork& videos = VideoAdNetwork::Of(e);
-  if (!videos.isInitialized()) videos.Initialize(kVideoGameId);
+  if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
   if (options_.video) {
     if (*options_.video == "none")
       videos.settings().ready = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "ads/rewarded_video.h"
 #include "app/ad_overlay.h"
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
@@ -33,7 +34,6 @@ namespace {
 
 // The rewarded-video game id the splash initialises the network with; a
 // race started from the command line starts past the splash.
-constexpr const char* kVideoGameId = "1763412";
 
 }  // namespace
 
@@ -85,7 +85,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
 
   if (startRace) {
     VideoAdNetwork& videos = VideoAdNetwork::Of(e);
-    if (!videos.isInitialized()) videos.Initialize(kVideoGameId);
+    if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
     Menu::isSinglePlayer = !options_.multiplayer;
     LevelSelectionPage::CurrentLevel = options_.level;
     SelectMultiLevel::BetAmount = options_.stake;
