@@ -74,7 +74,8 @@ class Transform {
   Vec3 up() const { return rotation() * kUp; }
 
   glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  // Transforms are affine, so the inverse is the cheap affine one.
+  glm::mat4 worldToLocalMatrix() const { return glm::affineInverse(localToWorldMatrix()); }
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }

@@ -3,6 +3,7 @@
 // +Y is up, +Z is forward, +X is right. Euler angles are in degrees and are
 // applied Z, then X, then Y (roll, pitch, yaw), and read back in [0, 360).
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
