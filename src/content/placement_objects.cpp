@@ -176,14 +176,14 @@ void Signals(const TrackContext& ctx) {
   MeshBuilder(lampMesh).Box({0, 0, 0}, {0.35f, 0.35f, 0.1f}, kWhite);
   auto lamp = Share(std::move(lampMesh));
   int k = 0;
-  for (const SignalSpec& spec : ctx.track.signals) {
+  for (const SignalSpec& entry : ctx.track.signals) {
     // A: for traffic along the track (right lane), before the crossing, facing
     // it. B: for oncoming traffic (left lane), on the far side, facing it.
     struct Dir {
       const char* suffix;
       float s, lateral;
       bool reverse;
-    } dirs[2] = {{"_A", spec.at - hw - 4, lane, true}, {"_B", spec.at + hw + 4, -lane, false}};
+    } dirs[2] = {{"_A", entry.at - hw - 4, lane, true}, {"_B", entry.at + hw + 4, -lane, false}};
     for (const Dir& d : dirs) {
       GameObject* sig = Placed(ctx, "Signal_" + std::to_string(k) + d.suffix, d.s, d.lateral, d.reverse);
       Trigger(*sig, {0, 1.5f, 0}, {ctx.track.roadWidth * 0.5f - 0.5f, 3, 0.6f});
@@ -197,7 +197,7 @@ void Signals(const TrackContext& ctx) {
       r->setSharedMesh(lamp);
       r->setUnlit(true);
       // Last, with its settings: its Awake sets the tag and the lamp.
-      sig->AddComponent<TrafficSignal>(spec.red, spec.green, std::fmod(spec.at * 0.1f, spec.red));
+      sig->AddComponent<TrafficSignal>(entry.red, entry.green, std::fmod(entry.at * 0.1f, entry.red));
     }
     ++k;
   }
@@ -216,9 +216,9 @@ void Obstacles(const TrackContext& ctx) {
   b.Prism({0, 0, 1.9f}, 0.3f, 0, 0.8f, 6, orange);
   auto mesh = Share(std::move(m));
   int k = 0;
-  for (const ObstacleSpec& spec : ctx.track.obstacles) {
-    float lateral = std::clamp(spec.offset, -ctx.halfWidth() + 0.7f, ctx.halfWidth() - 0.7f);
-    GameObject* o = Placed(ctx, "Obstacle_" + std::to_string(k++), spec.at, lateral);
+  for (const ObstacleSpec& entry : ctx.track.obstacles) {
+    float lateral = std::clamp(entry.offset, -ctx.halfWidth() + 0.7f, ctx.halfWidth() - 0.7f);
+    GameObject* o = Placed(ctx, "Obstacle_" + std::to_string(k++), entry.at, lateral);
     o->setTag("Obstacle");
     auto* box = o->AddComponent<BoxCollider>();
     box->setCenter({0, 0.55f, 0});

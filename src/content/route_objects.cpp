@@ -97,26 +97,26 @@ void TrafficSpawns(const TrackContext& ctx, const TrafficLines& lines) {
   b.Triangle({-1.0f, 0.12f, 1.5f}, {0, 0.12f, 2.8f}, {1.0f, 0.12f, 1.5f}, marker);
   auto mesh = Share(std::move(m));
   int k = 0;
-  for (const TrafficSpawnSpec& spec : ctx.track.traffic) {
+  for (const TrafficSpawnSpec& entry : ctx.track.traffic) {
     // Snap to stand just short of a waypoint of the vehicle's own line, with
     // waypoints left to drive to: start traffic faces along the track towards
     // a waypoint of AI_START_WAYPOINT; end traffic faces back towards one of
     // AI_END_WAYPOINT, which it drives in reverse.
     float s;
     float lateral;
-    bool reverse = spec.end;
-    if (!spec.end) {
-      int i = NearestStation(lines.start, spec.at + kSpawnBeforeWaypoint, 1, static_cast<int>(lines.start.size()) - 2);
+    bool reverse = entry.end;
+    if (!entry.end) {
+      int i = NearestStation(lines.start, entry.at + kSpawnBeforeWaypoint, 1, static_cast<int>(lines.start.size()) - 2);
       if (i < 0) {
-        Debug::LogWarning("track: no room for a traffic spawn point at " + std::to_string(spec.at));
+        Debug::LogWarning("track: no room for a traffic spawn point at " + std::to_string(entry.at));
         continue;
       }
       s = lines.start[static_cast<size_t>(i)] - kSpawnBeforeWaypoint;
       lateral = ctx.laneOffset();
     } else {
-      int i = NearestStation(lines.end, spec.at - kSpawnBeforeWaypoint, 1, static_cast<int>(lines.end.size()) - 3);
+      int i = NearestStation(lines.end, entry.at - kSpawnBeforeWaypoint, 1, static_cast<int>(lines.end.size()) - 3);
       if (i < 0) {
-        Debug::LogWarning("track: no room for an end traffic spawn point at " + std::to_string(spec.at));
+        Debug::LogWarning("track: no room for an end traffic spawn point at " + std::to_string(entry.at));
         continue;
       }
       s = lines.end[static_cast<size_t>(i)] + kSpawnBeforeWaypoint;
@@ -125,7 +125,7 @@ void TrafficSpawns(const TrackContext& ctx, const TrafficLines& lines) {
     GameObject* sp = GameObject::Create("TrafficSpawn_" + std::to_string(k++), &ctx.parent);
     sp->transform().setLocalPosition(ctx.path.PointAt(s, lateral) + Vec3(0, 0.2f, 0));
     sp->transform().setLocalRotation(ctx.path.RotationAt(s, reverse));
-    sp->AddComponent<TrafficSpawnPoint>()->EndTraffic = spec.end;
+    sp->AddComponent<TrafficSpawnPoint>()->EndTraffic = entry.end;
     sp->AddComponent<MeshRenderer>()->setSharedMesh(mesh);
   }
 }
@@ -138,11 +138,11 @@ void ScriptedCars(const TrackContext& ctx) {
   MeshBuilder(zm).Box({0, 2.5f, 0}, {ctx.track.roadWidth + 2, 5, 2}, Color::FromRgba8(255, 80, 200, 90));
   auto zoneMesh = Share(std::move(zm));
   int k = 0;
-  for (const ScriptedCarSpec& spec : ctx.track.aiCarTriggers) {
-    const float carS = std::min(spec.at + spec.ahead, ctx.path.length() - 10);
-    const float endS = std::max(spec.at - 60, 2.f);
-    if (carS <= spec.at + 10) {
-      Debug::LogWarning("track: no room for a scripted vehicle past " + std::to_string(spec.at));
+  for (const ScriptedCarSpec& entry : ctx.track.aiCarTriggers) {
+    const float carS = std::min(entry.at + entry.ahead, ctx.path.length() - 10);
+    const float endS = std::max(entry.at - 60, 2.f);
+    if (carS <= entry.at + 10) {
+      Debug::LogWarning("track: no room for a scripted vehicle past " + std::to_string(entry.at));
       continue;
     }
     GameObject* path = GameObject::Create("AICarPath_" + std::to_string(k), &ctx.parent);
@@ -168,12 +168,12 @@ void ScriptedCars(const TrackContext& ctx) {
     model->AddComponent<MeshRenderer>()->setSharedMesh(CarBodyMesh(look, true));
     auto* mover = car->AddComponent<PathMover>();
     mover->setPath(path);
-    mover->setSpeed(spec.speed);
+    mover->setSpeed(entry.speed);
 
     GameObject* zone = GameObject::Create("AI_CAR_TRIGGER_" + std::to_string(k), &ctx.parent);
     zone->setTag("AI_CAR_TRIGGER");
-    zone->transform().setLocalPosition(ctx.path.PointAt(spec.at, 0));
-    zone->transform().setLocalRotation(ctx.path.RotationAt(spec.at));
+    zone->transform().setLocalPosition(ctx.path.PointAt(entry.at, 0));
+    zone->transform().setLocalRotation(ctx.path.RotationAt(entry.at));
     auto* trigger = zone->AddComponent<BoxCollider>();
     trigger->setCenter({0, 2.5f, 0});
     trigger->setSize({ctx.track.roadWidth + 2, 5, 2});

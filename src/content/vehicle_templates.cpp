@@ -69,12 +69,12 @@ GameObject* Holder(const std::string& name, GameObject* parent) {
 
 }  // namespace
 
-GameObject* MakeBusTemplate(const BusSpec& spec, bool opponent, const std::string& name, GameObject* parent) {
-  const VehicleLook& look = spec.look;
+GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent) {
+  const VehicleLook& look = entry.look;
   GameObject* bus = Holder(name, parent);
   bus->setLayer(kVehicleLayer);
   auto* body = bus->AddComponent<Rigidbody>();
-  body->setMass(spec.mass);
+  body->setMass(entry.mass);
   body->setDrag(0.02f);
   body->setAngularDrag(0.3f);
   body->setInterpolation(RigidbodyInterpolation::Interpolate);
@@ -90,25 +90,25 @@ GameObject* MakeBusTemplate(const BusSpec& spec, bool opponent, const std::strin
   WheelSetup w;
   w.radius = look.wheelRadius;
   w.suspension = 0.3f;
-  w.cornerMass = spec.mass * 0.25f;
+  w.cornerMass = entry.mass * 0.25f;
   w.track = look.size.x - 0.45f;
   w.front = look.size.z * 0.5f - std::max(1.6f, look.size.z * 0.2f);
   w.rear = -look.size.z * 0.5f + std::max(1.8f, look.size.z * 0.25f);
   w.layer = kDefaultLayer;
-  AddWheels(*bus, w, 60 + spec.mass * 0.004f);
+  AddWheels(*bus, w, 60 + entry.mass * 0.004f);
 
   auto* vc = bus->AddComponent<VehicleController>();
-  vc->setTopSpeed(spec.topSpeed);
+  vc->setTopSpeed(entry.topSpeed);
   EngineSpec engine = vc->engine();
-  engine.maxTorque = spec.engineTorque;
+  engine.maxTorque = entry.engineTorque;
   vc->setEngine(engine);
-  vc->setMaxBrakeTorque(spec.mass * 1.6f);
-  vc->setAntiRoll(spec.mass * 6.f);
+  vc->setMaxBrakeTorque(entry.mass * 1.6f);
+  vc->setAntiRoll(entry.mass * 6.f);
   vc->setPlayerControlled(!opponent);
 
   if (opponent) {
     auto* driver = bus->AddComponent<AIDriver>();
-    driver->setMaxSpeed(spec.topSpeed);
+    driver->setMaxSpeed(entry.topSpeed);
     bus->AddComponent<RacingLine>();
     GameObject* label = GameObject::Create("MyPosi", bus);
     label->transform().setLocalPosition({0, look.size.y + 1.2f, 0});
@@ -120,16 +120,16 @@ GameObject* MakeBusTemplate(const BusSpec& spec, bool opponent, const std::strin
   return bus;
 }
 
-GameObject* MakeTrafficTemplate(const TrafficSpec& spec, const std::string& name, GameObject* parent) {
-  const VehicleLook& look = spec.look;
+GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent) {
+  const VehicleLook& look = entry.look;
   GameObject* holder = Holder(name, parent);
   GameObject* car = GameObject::Create("Vehicle", holder);
   car->setTag("AI");
   car->setLayer(kVehicleLayer);
   auto* body = car->AddComponent<Rigidbody>();
-  body->setMass(spec.mass);
+  body->setMass(entry.mass);
   body->setAngularDrag(0.3f);
-  body->setCenterOfMass({0, spec.centerOfMassY, 0});
+  body->setCenterOfMass({0, entry.centerOfMassY, 0});
   auto* box = car->AddComponent<BoxCollider>();
   box->setCenter({0, look.clearance + (look.size.y - look.clearance) * 0.5f, 0});
   box->setSize({look.size.x, look.size.y - look.clearance, look.size.z});
@@ -140,7 +140,7 @@ GameObject* MakeTrafficTemplate(const TrafficSpec& spec, const std::string& name
   WheelSetup w;
   w.radius = look.wheelRadius;
   w.suspension = 0.2f;
-  w.cornerMass = spec.mass * 0.25f;
+  w.cornerMass = entry.mass * 0.25f;
   w.track = look.size.x - 0.3f;
   w.front = look.size.z * 0.5f - std::max(1.0f, w.radius * 1.5f);
   w.rear = -look.size.z * 0.5f + std::max(1.0f, w.radius * 1.5f);

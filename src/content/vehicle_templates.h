@@ -28,8 +28,8 @@ class WheelCollider;
 
 namespace vt::content {
 
-GameObject* MakeBusTemplate(const BusSpec& spec, bool opponent, const std::string& name, GameObject* parent = nullptr);
-GameObject* MakeTrafficTemplate(const TrafficSpec& spec, const std::string& name, GameObject* parent = nullptr);
+GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent = nullptr);
+GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent = nullptr);
 
 // Every vehicle template of the game, built from the tables, under an
 // inactive holder each (so nothing of them runs until copied).
