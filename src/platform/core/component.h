@@ -79,6 +79,10 @@ class Component : public Object {
 
   static void Destroy(Component* c);
 
+  // The per-frame steps a component type overrides, so the frame loop calls
+  // only those (AddComponent finds them from the type).
+  enum Step : unsigned char { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4, kAllSteps = 7 };
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -88,6 +92,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   long long seq_ = 0;
+  unsigned char steps_ = kAllSteps;
   std::function<std::shared_ptr<Component>(const Component&)> cloner_;
 };
 

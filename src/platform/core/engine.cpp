@@ -103,10 +103,10 @@ void Engine::RunStarts() {
 }
 
 template <class F>
-void Engine::ForEachRunnable(F&& f) {
+void Engine::ForEachRunnable(F&& f, unsigned char step) {
   auto snapshot = components_;
   for (auto* c : snapshot) {
-    if (c->destroyPending() || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!(c->steps_ & step) || c->destroyPending() || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
   }
 }
@@ -266,7 +266,8 @@ void Engine::Step(float unscaledDt) {
          steps < time_.maxPhysicsStepsPerFrame) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachRunnable([this](Component* c) { SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    ForEachRunnable([this](Component* c) { SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); },
+                    Component::kFixedUpdateStep);
     float fdt = time_.fixedDeltaTime;
     ForEachSubsystem([fdt](Subsystem& s) { s.PhysicsStep(fdt); });
     ForEachSubsystem([](Subsystem& s) { s.DeliverPhysicsEvents(); });
@@ -280,14 +281,15 @@ void Engine::Step(float unscaledDt) {
 
   // 4. Update.
   RunStarts();
-  ForEachRunnable([this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); });
+  ForEachRunnable([this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); }, Component::kUpdateStep);
 
   // 5. Timers and coroutines.
   RunTimers();
   RunCoroutines();
 
   // 6. LateUpdate, tweens and audio.
-  ForEachRunnable([this](Component* c) { SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  ForEachRunnable([this](Component* c) { SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); },
+                  Component::kLateUpdateStep);
   ForEachSubsystem([](Subsystem& s) { s.AfterLateUpdate(); });
 
   // 7. Render.

@@ -128,8 +128,10 @@ class Engine {
   void Register(Component* c);
   void Unregister(Component* c);
   void RunStarts();
+  // Started, enabled components on active objects, in execution order; with
+  // `step`, only those whose type overrides that step.
   template <class F>
-  void ForEachRunnable(F&& f);
+  void ForEachRunnable(F&& f, unsigned char step = Component::kAllSteps);
   void RunTimers();
   void RunCoroutines();
   void DestroyPending();

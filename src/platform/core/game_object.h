@@ -187,6 +187,11 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_shared<T>(std::forward<Args>(args)...);
+  using Step = void (Component::*)();
+  c->steps_ =
+      static_cast<unsigned char>((std::is_same_v<decltype(&T::FixedUpdate), Step> ? 0 : Component::kFixedUpdateStep) |
+                                 (std::is_same_v<decltype(&T::Update), Step> ? 0 : Component::kUpdateStep) |
+                                 (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : Component::kLateUpdateStep));
   if constexpr (std::is_copy_constructible_v<T>) {
     c->cloner_ = [](const Component& src) -> std::shared_ptr<Component> {
       return std::make_shared<T>(static_cast<const T&>(src));

@@ -162,3 +162,29 @@ TEST_F(LifecycleTest, InstantiateDeepCopiesTemplateWithSettingsAndRemapsInnerRef
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+struct Ticking : Component {
+  int updates = 0, lates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lates; }
+};
+// Inherits its steps: the frame loop must still call them.
+struct InheritsTicking : Ticking {};
+
+TEST_F(LifecycleTest, StepsInheritedFromABaseAreStillCalled) {
+  auto* go = GameObject::Create("a");
+  auto* direct = go->AddComponent<Ticking>();
+  auto* inherited = go->AddComponent<InheritsTicking>();
+  auto* copy = GameObject::Instantiate(*go)->GetComponent<InheritsTicking>();
+  Frames(3);
+  EXPECT_EQ(direct->updates, 3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_EQ(inherited->lates, 3);
+  EXPECT_EQ(copy->updates, 3);
+}
+
+}  // namespace
+}  // namespace vt
