@@ -66,18 +66,31 @@ std::vector<GameObject*> Engine::RootObjects() const {
   return out;
 }
 
+std::vector<Component*>& Engine::StepList(unsigned char step) {
+  return step == Component::kFixedUpdateStep  ? stepLists_[0]
+         : step == Component::kUpdateStep     ? stepLists_[1]
+         : step == Component::kLateUpdateStep ? stepLists_[2]
+                                              : components_;
+}
+
 void Engine::Register(Component* c) {
   c->seq_ = nextSeq_++;
-  int order = c->ExecutionOrder();
-  auto pos = std::upper_bound(components_.begin(), components_.end(), c, [order](Component* a, Component* b) {
-    int ob = b->ExecutionOrder();
-    return order < ob || (order == ob && a->seq_ < b->seq_);
-  });
-  components_.insert(pos, c);
+  const int order = c->ExecutionOrder();
+  auto insert = [c, order](std::vector<Component*>& list) {
+    auto pos = std::upper_bound(list.begin(), list.end(), c, [order](Component* a, Component* b) {
+      int ob = b->ExecutionOrder();
+      return order < ob || (order == ob && a->seq_ < b->seq_);
+    });
+    list.insert(pos, c);
+  };
+  insert(components_);
+  for (unsigned char step : {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep})
+    if (c->steps_ & step) insert(StepList(step));
 }
 
 void Engine::Unregister(Component* c) {
   std::erase(components_, c);
+  for (auto& list : stepLists_) std::erase(list, c);
   std::erase(pendingStart_, c);
   for (auto& t : timers_)
     if (t.owner == c) t.cancelled = true;
@@ -104,9 +117,9 @@ void Engine::RunStarts() {
 
 template <class F>
 void Engine::ForEachRunnable(F&& f, unsigned char step) {
-  auto snapshot = components_;
+  auto snapshot = StepList(step);
   for (auto* c : snapshot) {
-    if (!(c->steps_ & step) || c->destroyPending() || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (c->destroyPending() || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
   }
 }

@@ -163,6 +163,9 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> objects_;
   // Components by (ExecutionOrder, creation): the order of every phase.
   std::vector<Component*> components_;
+  // The same order, per step, holding only the components whose type overrides it.
+  std::vector<Component*> stepLists_[3];
+  std::vector<Component*>& StepList(unsigned char step);
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
