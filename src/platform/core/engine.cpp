@@ -54,6 +54,7 @@ GameObject* Engine::NewObject(const std::string& name, GameObject* parent) {
   objects_.push_back(std::move(o));
   if (parent) {
     raw->transform().parent_ = &parent->transform();
+    raw->transform().Touch();
     parent->transform().children_.push_back(&raw->transform());
   }
   return raw;

@@ -43,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     setRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z);
+    Touch();
   }
   bool nowActive = owner_->activeInHierarchy();
   if (wasActive != nowActive) owner_->ActivationChanged(nowActive);
@@ -86,8 +87,14 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 }  // namespace
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  // Every change of a pose or a parent takes a new stamp from one clock, so
+  // the largest stamp up to the root changes whenever this matrix may have.
+  const uint64_t stamp = worldChangeStamp();
+  if (stamp == cachedStamp_) return cachedWorld_;
   glm::mat4 m = LocalMatrix(localPosition_, localRotation_, localScale_);
-  return parent_ ? AffineProduct(parent_->localToWorldMatrix(), m) : m;
+  cachedWorld_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), m) : m;
+  cachedStamp_ = stamp;
+  return cachedWorld_;
 }
 
 Vec3 Transform::position() const {
@@ -155,8 +162,10 @@ void GameObject::CollectClone(GameObject* parent, std::unordered_map<const GameO
   copy->transform_.localPosition_ = transform_.localPosition_;
   copy->transform_.localRotation_ = transform_.localRotation_;
   copy->transform_.localScale_ = transform_.localScale_;
+  copy->transform_.Touch();
   if (parent) {
     copy->transform_.parent_ = &parent->transform_;
+    copy->transform_.Touch();
     parent->transform_.children_.push_back(&copy->transform_);
   }
   map[this] = copy;
@@ -184,6 +193,7 @@ GameObject* GameObject::Instantiate(const GameObject& source, GameObject* parent
     for (auto& c : copy->components_) c->OnCloned(lookup);
   if (parent) {
     root->transform_.parent_ = &parent->transform_;
+    root->transform_.Touch();
     parent->transform_.children_.push_back(&root->transform_);
   }
   if (source.activeSelf_) root->SetActive(true);

@@ -97,6 +97,9 @@ class Transform {
   // One clock for all transforms: stamps are only ever compared.
   static inline uint64_t stampClock_ = 0;
   uint64_t stamp_ = 0;
+  // The world matrix as of worldChangeStamp() == cachedStamp_.
+  mutable glm::mat4 cachedWorld_{1};
+  mutable uint64_t cachedStamp_ = ~uint64_t{0};
   friend class GameObject;
   friend class Engine;
   GameObject* owner_;

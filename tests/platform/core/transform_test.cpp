@@ -42,3 +42,31 @@ TEST_F(TransformTest, ParentingComposesAndLocalFrameInverts) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheHierarchy) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root);
+  auto* leaf = GameObject::Create("leaf", mid);
+  leaf->transform().setLocalPosition({0, 0, 1});
+  ExpectNear(leaf->transform().position(), {0, 0, 1});  // read, so a stale copy would show below
+  root->transform().setPosition({5, 0, 0});
+  ExpectNear(leaf->transform().position(), {5, 0, 1});
+  mid->transform().setLocalEulerAngles({0, 90, 0});
+  ExpectNear(leaf->transform().position(), {6, 0, 0});
+  mid->transform().setLocalScale({2, 2, 2});
+  ExpectNear(leaf->transform().position(), {7, 0, 0});
+  auto* other = GameObject::Create("other");
+  other->transform().setPosition({0, 10, 0});
+  leaf->transform().SetParent(&other->transform(), false);
+  ExpectNear(leaf->transform().position(), {0, 10, 1});
+  auto* copy = GameObject::Instantiate(*mid, root);
+  ExpectNear(copy->transform().position(), {5, 0, 0});
+  root->transform().Translate({1, 0, 0}, true);
+  ExpectNear(copy->transform().position(), {6, 0, 0});
+}
+
+}  // namespace
+}  // namespace vt
