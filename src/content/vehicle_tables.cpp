@@ -51,13 +51,17 @@ BusSpec PlainBus(int index) {
 
 }  // namespace
 
-std::vector<BusSpec> ParseBusTable(const std::string& text, const std::string& source) {
-  std::vector<BusSpec> out;
+namespace {
+
+// Calls `read` with every object of the list `key` of a vehicle table, and
+// logs the entries it skips and the values `read` could not use.
+template <class F>
+void ReadEntries(const std::string& text, const std::string& source, const std::string& key, F&& read) {
   json doc = json::parse(text, nullptr, false);
-  const json* list = doc.is_discarded() ? nullptr : Entries(doc, "buses");
+  const json* list = doc.is_discarded() ? nullptr : Entries(doc, key.c_str());
   if (!list) {
-    Debug::LogError("vehicles " + source + ": not a table with a \"buses\" list");
-    return out;
+    Debug::LogError("vehicles " + source + ": not a table with a \"" + key + "\" list");
+    return;
   }
   std::vector<std::string> warnings;
   for (const json& e : *list) {
@@ -65,6 +69,16 @@ std::vector<BusSpec> ParseBusTable(const std::string& text, const std::string& s
       warnings.push_back("an entry is not an object; skipped");
       continue;
     }
+    read(e, warnings);
+  }
+  LogWarnings(source, warnings);
+}
+
+}  // namespace
+
+std::vector<BusSpec> ParseBusTable(const std::string& text, const std::string& source) {
+  std::vector<BusSpec> out;
+  ReadEntries(text, source, "buses", [&out](const json& e, std::vector<std::string>& warnings) {
     BusSpec b = PlainBus(static_cast<int>(out.size()));
     b.name = Str(e, "name", b.name);
     b.topSpeed = std::clamp(Num(e, "topSpeed", b.topSpeed, warnings), 20.f, 250.f);
@@ -72,25 +86,13 @@ std::vector<BusSpec> ParseBusTable(const std::string& text, const std::string& s
     b.engineTorque = std::clamp(Num(e, "engineTorque", b.engineTorque, warnings), 200.f, 6000.f);
     b.look = ReadLook(e, b.look, warnings);
     out.push_back(b);
-  }
-  LogWarnings(source, warnings);
+  });
   return out;
 }
 
 std::vector<TrafficSpec> ParseTrafficTable(const std::string& text, const std::string& source) {
   std::vector<TrafficSpec> out;
-  json doc = json::parse(text, nullptr, false);
-  const json* list = doc.is_discarded() ? nullptr : Entries(doc, "vehicles");
-  if (!list) {
-    Debug::LogError("vehicles " + source + ": not a table with a \"vehicles\" list");
-    return out;
-  }
-  std::vector<std::string> warnings;
-  for (const json& e : *list) {
-    if (!e.is_object()) {
-      warnings.push_back("an entry is not an object; skipped");
-      continue;
-    }
+  ReadEntries(text, source, "vehicles", [&out](const json& e, std::vector<std::string>& warnings) {
     TrafficSpec t;
     t.name = Str(e, "name", "Traffic " + std::to_string(out.size() + 1));
     t.mass = std::clamp(Num(e, "mass", t.mass, warnings), 500.f, 20000.f);
@@ -104,8 +106,7 @@ std::vector<TrafficSpec> ParseTrafficTable(const std::string& text, const std::s
     t.look.wheelRadius = 0.75f;  // what traffic drivers set when they switch the wheels on
     t.paints = ColorsOf(e, "paints", {t.look.body}, warnings);
     out.push_back(t);
-  }
-  LogWarnings(source, warnings);
+  });
   return out;
 }
 
