@@ -118,15 +118,7 @@ void LevelCompletePage::Home() {
   SceneManager::LoadScene("Menu");
 }
 
-void LevelCompletePage::WatchVideo() {
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  ads->ShowRewardVideoWithCallback([](bool rewarded) {
-    if (!rewarded) return;
-    StoreManager::ADDCOINS(1000);
-    if (AdManager* manager = AdManager::instance.get()) manager->ShowToast("1000 Coins Added...");
-  });
-}
+void LevelCompletePage::WatchVideo() { race_links::WatchCoinsVideo(); }
 
 void LevelCompletePage::ShareNow() {
   if (AdManager* ads = AdManager::instance.get()) ads->FacebookShare(0);

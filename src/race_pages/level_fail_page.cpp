@@ -54,14 +54,6 @@ void LevelFailPage::Home() {
   SceneManager::LoadScene("Menu");
 }
 
-void LevelFailPage::WatchVideo() {
-  AdManager* ads = AdManager::instance.get();
-  if (!ads) return;
-  ads->ShowRewardVideoWithCallback([](bool rewarded) {
-    if (!rewarded) return;
-    StoreManager::ADDCOINS(1000);
-    if (AdManager* manager = AdManager::instance.get()) manager->ShowToast("1000 Coins Added...");
-  });
-}
+void LevelFailPage::WatchVideo() { race_links::WatchCoinsVideo(); }
 
 }  // namespace vt

@@ -16,6 +16,9 @@ void ShowLoadingPage();
 // Reloads the scene now loaded (the race scene), which rebuilds the race from
 // the static race parameters.
 void ReloadCurrentScene();
+// The end pages' video button: a rewarded video through the ad manager, when
+// it exists, paying 1000 coins when watched.
+void WatchCoinsVideo();
 // Shows the "win_game" interstitial through the race controls' control, when they exist.
 void ShowWinGameAd();
 
