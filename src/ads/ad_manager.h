@@ -32,6 +32,11 @@ class AdManager : public Component {
 
   static inline Ref<AdManager> instance;
 
+  // Addresses of the exit and the more-games web views (settings of the scene
+  // object); an empty exit address means the game's own exit popup.
+  std::string ExitLink;
+  std::string MgLink;
+
   // A page's report at its fixed moment.
   void RunActions(PageType CurrentPage, int LvlNo, int score);
   // Asks for a rewarded video whose end reaches `SuccessCallback` once; a

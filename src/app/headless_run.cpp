@@ -19,7 +19,8 @@ int RunHeadless(const Options& options) {
   if (code == 0 && options.frames) {
     for (long long i = 0; i < *options.frames && !engine->quitRequested(); ++i) engine->Step(ScenarioRunner::kFrame);
   }
-  engine->Quit();
+  // A script may have quit the game already (the exit popup's yes); it quits once.
+  if (!engine->quitRequested()) engine->Quit();
   std::cout.flush();
   return code;
 }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.race) return vt::app::RunRace(parsed.options);
   if (!parsed.options.headless) {
-    // A level or a mode on the command line starts a race at once (until the menu exists).
+    // A level or a mode on the command line starts a race at once; else the game starts at the splash.
     bool startRace = std::any_of(args.begin(), args.end(), [](const std::string& a) {
       return a == "--level" || a == "--multiplayer" || a == "--stake";
     });

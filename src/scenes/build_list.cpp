@@ -1,6 +1,7 @@
 #include "scenes/build_list.h"
 
 #include "platform/core/engine.h"
+#include "scenes/menu_scene.h"
 #include "scenes/race_scene.h"
 
 namespace vt::scenes {
@@ -14,8 +15,12 @@ void BuildRoot(const char* name) { GameObject::Create(name); }
 }  // namespace
 
 void RegisterBuildList() {
-  SceneManager::AddToBuildList(kSplashScene, [] { BuildRoot(kSplashScene); });
-  SceneManager::AddToBuildList(kMenuScene, [] { BuildRoot(kMenuScene); });
+  // Until the splash is built, it hands over to the menu at once.
+  SceneManager::AddToBuildList(kSplashScene, [] {
+    BuildRoot(kSplashScene);
+    SceneManager::LoadScene(kMenuScene);
+  });
+  SceneManager::AddToBuildList(kMenuScene, [] { BuildMenuScene(); });
   SceneManager::AddToBuildList(kRaceScene, [] { BuildRaceScene(); });
 }
 

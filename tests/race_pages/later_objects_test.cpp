@@ -66,9 +66,12 @@ TEST_F(LaterObjectsTest, SoundAndMenuControllerAreCalledWhenTheyExist) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present ? "present" : "absent");
     StartRace();
+    GameObject* moreGames = nullptr;
     if (present) {
       GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-      GameObject::Create("MenuDemoControl")->AddComponent<MenuDemoControl>();
+      auto* menu = GameObject::Create("MenuDemoControl")->AddComponent<MenuDemoControl>();
+      moreGames = GameObject::Create("pn_moregame");
+      menu->pn_moregame = moreGames;
     }
     LogCapture log;
     ui()->ShowLevelComplete();
@@ -76,7 +79,10 @@ TEST_F(LaterObjectsTest, SoundAndMenuControllerAreCalledWhenTheyExist) {
     pages_.levelComplete->Retry();
     EXPECT_EQ(log.Count("SoundManager.LevelWin"), present ? 1 : 0);
     EXPECT_EQ(log.Count("SoundManager.LevelFail"), present ? 1 : 0);
-    EXPECT_EQ(log.Count("MenuDemoControl.set_moregame(false)"), present ? 1 : 0);
+    // The retry hides the menu controller's more-games panel.
+    if (moreGames) {
+      EXPECT_FALSE(moreGames->activeSelf());
+    }
     Frames(1);
   }
 }
