@@ -141,7 +141,8 @@ Options:
 Race result (--race), keys of the JSON line: outcome ("complete", "fail" or "none"), level,
 single_player, clock, damage, money_before, money_after, levels_unlock_before,
 levels_unlock_after, is_player_first, is_ai_first, pages (page classes opened, in order),
-interstitials and videos (placements shown, in order), frames, traffic_spawned, collisions.
+interstitials and videos (placements shown, in order), frames, traffic_spawned, collisions,
+damage_events (collisions that cost the bus strength).
 
 Scenario script: one command a line; empty lines and lines starting with # are skipped.
   frames N               advance N frames

@@ -132,6 +132,7 @@ nlohmann::ordered_json RaceRun::Summary() const {
       {"frames", e.time().frameCount},
       {"traffic_spawned", traffic.spawned},
       {"collisions", traffic.playerCollisions},
+      {"damage_events", traffic.damageEvents},
   };
 }
 

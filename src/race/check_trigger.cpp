@@ -69,6 +69,7 @@ void CheckTrigger::OnCollisionEnter(const Collision&) {
   IngameManager* race = IngameManager::Obj.get();
   if (!race || race->DamageAmount <= 0) return;
   race->DamageAmount -= CollisionDamage(LevelSelectionPage::CurrentLevel);
+  ++TrafficStats::Of(gameObject()->engine()).damageEvents;
   race->CheckDamag(race->DamageAmount / 100);
 }
 

@@ -11,6 +11,7 @@
 //   own "AI_CAR_TRIGGER" + "Player": starts AICar once (the zone's collider goes off)
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics.h"
 
 namespace vt {
 
@@ -21,6 +22,13 @@ class CheckTrigger : public Component {
  public:
   // Strength a collision costs: 10 on levels 1 and 2, 20 on the others.
   static float CollisionDamage(int level) { return level <= 2 ? 10.f : 20.f; }
+  // What the race's physics counts as a collision: a contact that changes the
+  // speed of the lighter moving body by 1.5 m/s (about 5 km/h) or more, so
+  // that the tyres on the road, a brush along a rail or a resting touch cost
+  // nothing; a pair that touches again within 1.5 s is the same collision, so
+  // that one crash costs once however often the bodies bounce. The race
+  // manager installs it when the race scene loads.
+  static constexpr Physics::CollisionRule kCollisionRule{1.5f, 1.5f};
 
   // The scripted vehicle a zone starts; may be unset.
   Ref<PathMover> AICar;

@@ -64,6 +64,7 @@ bool PageShown(GameObject* page) { return page && page->activeInHierarchy(); }
 
 void IngameManager::Awake() {
   Obj = this;
+  Physics::SetCollisionRule(CheckTrigger::kCollisionRule);
   LevelCompletePage::IsAiFirst = false;
   LevelCompletePage::IsFromLevelCom = false;
   LevelCompletePage::IsPlayerFirst = false;

@@ -48,6 +48,7 @@ class TrafficStats final : public Subsystem {
   static TrafficStats& Of(Engine& engine);
   int spawned = 0;           // vehicles created by spawn points
   int playerCollisions = 0;  // collisions of the player's bus (counted by its track rules)
+  int damageEvents = 0;      // those of them that cost the bus strength
 };
 
 }  // namespace vt

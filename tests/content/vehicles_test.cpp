@@ -104,6 +104,40 @@ TEST_F(VehiclesTest, BusTemplatesHaveTheirPartsAndStandOnTheirWheels) {
   EXPECT_LT(vc->speed(), 0.5f);
 }
 
+// Counts the collisions its object hears.
+class Collisions : public Component {
+ public:
+  void OnCollisionEnter(const Collision&) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(VehiclesTest, ABusLandsOnItsWheelsWithItsBodyClearOfTheGround) {
+  // Every contact counts here: the body must not touch the ground at all.
+  std::vector<BusSpec> buses = content::LoadPlayerBuses();
+  struct Case {
+    size_t bus;
+    float drop;   // height of the tyres above the ground, m
+    float speed;  // forward, m/s
+    float pitch;  // nose down, degrees
+  } cases[] = {{0, 0.2f, 0, 0},   {0, 3.0f, 20, 0}, {3, 3.0f, 25, 0},
+               {10, 3.0f, 30, 0}, {0, 2.0f, 22, 4}, {8, 2.0f, 30, -4}};
+  Ground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bus " + std::to_string(c.bus + 1) + " from " + std::to_string(c.drop) + " m");
+    GameObject* bus = GameObject::Instantiate(*content::MakeBusTemplate(buses[c.bus], false, "Bus"));
+    bus->transform().setPosition({0, c.drop, -60});
+    bus->transform().setRotation(AngleAxis(c.pitch, kRight));
+    auto* heard = bus->AddComponent<Collisions>();
+    bus->SetActive(true);
+    bus->GetComponent<Rigidbody>()->setVelocity(bus->transform().forward() * c.speed);
+    Seconds(3);
+    EXPECT_EQ(heard->count, 0);
+    for (auto* w : bus->GetComponent<VehicleController>()->wheels()) EXPECT_TRUE(w->isGrounded());
+    GameObject::Destroy(bus);
+    Frames(1);
+  }
+}
+
 TEST_F(VehiclesTest, OpponentsFindTheRacingLineAndCarryAPositionLabel) {
   Level(1);
   GameObject* tmpl = content::MakeBusTemplate(content::LoadOpponentBuses()[0], true, "AIBus_1");

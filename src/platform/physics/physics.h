@@ -67,6 +67,20 @@ struct Physics {
   // Default true: ray casts hit trigger colliders.
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
+
+  // When solid contacts count as collisions (OnCollisionEnter). A touching
+  // pair raises one event, in the first step whose contact impulse changes the
+  // speed of the lighter of its moving bodies by at least `speedChange` m/s
+  // (impulse over mass, N*s/kg; a kinematic body counts as immovable), and no
+  // more while it keeps touching. A pair that parts and touches again within
+  // `repeatSeconds` is the same collision. Defaults 0 and 0: every new contact
+  // counts at once.
+  struct CollisionRule {
+    float speedChange = 0;
+    float repeatSeconds = 0;
+  };
+  static CollisionRule collisionRule();
+  static void SetCollisionRule(const CollisionRule& rule);
   // Applies transform changes made since the last physics step to the world now.
   static void SyncTransforms();
 

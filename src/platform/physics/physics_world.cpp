@@ -104,6 +104,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (b->vehicle) w.UpdateWheels(b.get(), dt);
   w.world->stepSimulation(dt, 0);
   w.WriteBack();
+  w.time += dt;
   w.CollectContacts();
   ++w.steps;
   w.RebuildRestingTree();
@@ -186,25 +187,70 @@ void PhysicsWorld::Impl::CollectContacts() {
                         [](const SeenContact& x, const SeenContact& y) { return x.c.key == y.c.key; }),
             now.end());
 
+  // Pairs parted longer ago than the repeat window are new collisions when they touch again.
+  std::erase_if(parted, [this](const PartedPair& q) { return time - q.at > collisionRule.repeatSeconds; });
   std::vector<Contact>& next = contactScratch;
   next.clear();
   size_t p = 0;
   for (auto& s : now) {
-    while (p < contacts.size() && contacts[p].key < s.c.key) QueueExit(contacts[p++]);
+    while (p < contacts.size() && contacts[p].key < s.c.key) EndContact(contacts[p++]);
     if (p < contacts.size() && contacts[p].key == s.c.key) {
-      next.push_back(contacts[p++]);
+      Contact& c = contacts[p++];
+      if (!c.trigger && !c.reported) ReportIfCollision(c, s.m);
+      next.push_back(c);
       continue;
     }
     Contact c = s.c;
-    QueueEnter(c, s.m);
+    BeginContact(c, s.m);
     next.push_back(c);
   }
-  while (p < contacts.size()) QueueExit(contacts[p++]);
+  while (p < contacts.size()) EndContact(contacts[p++]);
   contacts.swap(next);
 }
 
-void PhysicsWorld::Impl::QueueEnter(Contact& c, btPersistentManifold* m) {
+void PhysicsWorld::Impl::BeginContact(Contact& c, btPersistentManifold* m) {
   // The first touching point names the colliders of compound bodies.
+  const btManifoldPoint* first = nullptr;
+  for (int j = 0; j < m->getNumContacts() && !first; ++j)
+    if (m->getContactPoint(j).getDistance() < kTouching) first = &m->getContactPoint(j);
+  ColliderRecord* ca = ColliderOf(c.a->co, c.a->kind == ObjectKind::Body ? first->m_index0 : -1);
+  ColliderRecord* cb = ColliderOf(c.b->co, c.b->kind == ObjectKind::Body ? first->m_index1 : -1);
+  c.objA = ca ? ca->go : c.a->owner;
+  c.objB = cb ? cb->go : c.b->owner;
+  if (c.trigger) {
+    QueueEnter(c, m);
+    return;
+  }
+  auto again = std::find_if(parted.begin(), parted.end(), [&c](const PartedPair& q) { return q.key == c.key; });
+  if (again != parted.end()) {
+    c.reported = again->reported;
+    parted.erase(again);
+  }
+  if (!c.reported) ReportIfCollision(c, m);
+}
+
+void PhysicsWorld::Impl::ReportIfCollision(Contact& c, btPersistentManifold* m) {
+  if (collisionRule.speedChange > 0) {
+    float impulse = 0;
+    for (int j = 0; j < m->getNumContacts(); ++j)
+      if (m->getContactPoint(j).getDistance() < kTouching) impulse += m->getContactPoint(j).getAppliedImpulse();
+    float lightest = 0;
+    for (const ObjectRecord* r : {c.a, c.b})
+      if (r->dynamic()) lightest = lightest > 0 ? std::min(lightest, r->body->rb->mass()) : r->body->rb->mass();
+    if (lightest <= 0 || impulse < collisionRule.speedChange * lightest) return;
+  }
+  c.reported = true;
+  QueueEnter(c, m);
+}
+
+void PhysicsWorld::Impl::EndContact(const Contact& c) {
+  if (c.trigger)
+    QueueExit(c);
+  else if (collisionRule.repeatSeconds > 0)
+    parted.push_back({c.key, time, c.reported});
+}
+
+void PhysicsWorld::Impl::QueueEnter(Contact& c, btPersistentManifold* m) {
   const btManifoldPoint* first = nullptr;
   Vec3 point{0};
   int touching = 0;
@@ -217,10 +263,6 @@ void PhysicsWorld::Impl::QueueEnter(Contact& c, btPersistentManifold* m) {
     impulse += pt.getAppliedImpulse();
     ++touching;
   }
-  ColliderRecord* ca = ColliderOf(c.a->co, c.a->kind == ObjectKind::Body ? first->m_index0 : -1);
-  ColliderRecord* cb = ColliderOf(c.b->co, c.b->kind == ObjectKind::Body ? first->m_index1 : -1);
-  c.objA = ca ? ca->go : c.a->owner;
-  c.objB = cb ? cb->go : c.b->owner;
   if (c.trigger) {
     auto send = [this](GameObject* target, GameObject* bodyObj, GameObject* other) {
       events.push_back({PendingEvent::TriggerEnter, target, other, {}});
@@ -337,6 +379,15 @@ void PhysicsWorld::LayerChanged(GameObject& obj) {
 }
 
 void PhysicsWorld::Shutdown() {}
+
+Physics::CollisionRule Physics::collisionRule() { return PhysicsWorld::Current().impl().collisionRule; }
+
+void Physics::SetCollisionRule(const CollisionRule& rule) {
+  CollisionRule r;
+  r.speedChange = std::max(0.f, rule.speedChange);
+  r.repeatSeconds = std::max(0.f, rule.repeatSeconds);
+  PhysicsWorld::Current().impl().collisionRule = r;
+}
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
   Stats s;

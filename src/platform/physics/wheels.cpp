@@ -16,6 +16,12 @@ constexpr float kPi = 3.14159265358979f;
 // contact point). Buses are tall: keep most of the roll out.
 constexpr float kRollInfluence = 0.1f;
 constexpr float kMaxSuspensionForce = 1e9f;
+// Past full compression a bump stop this many times stiffer than the spring
+// (damped alike) takes over while the wheel still closes, so that a hard
+// landing stops on the wheels instead of putting the body on the ground. It
+// only absorbs: it never throws a body up (a wheel made larger under a
+// resting body does not launch it).
+constexpr float kBumpStopStiffness = 12;
 
 // The closest solid collider along a wheel's ray.
 class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
@@ -48,6 +54,27 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
 };
 
 }  // namespace
+
+void PhysicsWorld::Impl::BumpStops(BodyRecord& b, float dt) {
+  btRigidBody& body = *b.body;
+  for (WheelRecord* w : b.wheels) {
+    const WheelCollider& wc = *w->wheel;
+    const btWheelInfo& info = b.vehicle->getWheelInfo(w->index);
+    if (wc.radius() <= 0 || !info.m_raycastInfo.m_isInContact) continue;
+    const btVector3& down = info.m_raycastInfo.m_wheelDirectionWS;
+    const btVector3& hard = info.m_raycastInfo.m_hardPointWS;
+    const btVector3& contact = info.m_raycastInfo.m_contactPointWS;
+    // How far the ground reaches past the suspension's full compression.
+    float over = wc.radius() - (contact - hard).dot(down);
+    if (over <= 0) continue;
+    const JointSpring spring = wc.suspensionSpring();
+    btVector3 rel = contact - body.getCenterOfMassPosition();
+    float closing = body.getVelocityInLocalPoint(rel).dot(down);
+    if (closing <= 0) continue;
+    float force = kBumpStopStiffness * spring.spring * over + std::sqrt(kBumpStopStiffness) * spring.damper * closing;
+    body.applyImpulse(-down * (force * dt), rel);
+  }
+}
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   WheelRecord* w = next_ < body_.wheels.size() ? body_.wheels[next_] : nullptr;
@@ -132,6 +159,7 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord* b, float dt) {
 
   b->raycaster->Begin();
   v.updateVehicle(dt);
+  BumpStops(*b, dt);
 
   for (WheelRecord* w : b->wheels) {
     WheelCollider& wc = *w->wheel;

@@ -160,6 +160,14 @@ struct Contact {
   bool trigger;
   GameObject* objA;  // the colliders' objects (a body's touching child collider)
   GameObject* objB;
+  bool reported = false;  // a solid pair's collision event has been sent
+};
+
+// A solid pair that stopped touching: touching again soon is the same collision.
+struct PartedPair {
+  uint64_t key;
+  double at;  // physics time it parted
+  bool reported;
 };
 
 struct PendingEvent {
@@ -216,7 +224,10 @@ struct PhysicsWorld::Impl {
   // Shared triangle meshes by source mesh (never iterated: order does not matter).
   std::map<const PhysicsMesh*, std::weak_ptr<void>> meshCache;
 
-  std::vector<detail::Contact> contacts;  // sorted by key
+  std::vector<detail::Contact> contacts;   // sorted by key
+  std::vector<detail::PartedPair> parted;  // within the rule's repeat window
+  Physics::CollisionRule collisionRule;
+  double time = 0;  // physics time, the sum of the steps
   std::vector<detail::PendingEvent> events;
   // Reused each step.
   struct SeenContact {
@@ -269,11 +280,15 @@ struct PhysicsWorld::Impl {
   // Wheels.
   void RebuildVehicle(detail::BodyRecord* b);
   void UpdateWheels(detail::BodyRecord* b, float dt);
+  void BumpStops(detail::BodyRecord& b, float dt);
 
   // The step's parts.
   void ApplyDrag(float dt);
   void WriteBack();
   void CollectContacts();
+  void BeginContact(detail::Contact& c, btPersistentManifold* m);
+  void ReportIfCollision(detail::Contact& c, btPersistentManifold* m);
+  void EndContact(const detail::Contact& c);
   void QueueEnter(detail::Contact& c, btPersistentManifold* m);
   void QueueExit(const detail::Contact& c);
 

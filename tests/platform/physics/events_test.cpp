@@ -210,5 +210,88 @@ TEST_F(EventsTest, CopiesOfATemplateCollideOnTheirOwn) {
   EXPECT_NEAR(b->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(EventsTest, UnderACollisionRuleOnlyContactsThatChangeASpeedEnoughCount) {
+  // A contact counts when its impulse changes the lighter moving body's speed
+  // by 1.5 m/s or more; a kinematic or static side does not move.
+  Physics::SetCollisionRule({1.5f, 0});
+  struct Case {
+    const char* what;
+    float moverMass, targetMass;  // target 0: a static wall, < 0: kinematic
+    float speed;
+    int events;
+  } cases[] = {
+      {"a touch of a wall", 1000, 0, 0.6f, 0},
+      {"a hit on a wall", 1000, 0, 5, 1},
+      {"a touch of a kinematic car", 1000, -1, 0.6f, 0},
+      {"a heavy body nudging a light one", 1000, 10, 1.0f, 0},
+      {"a heavy body striking a light one", 1000, 10, 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* target = Box("Target", {0, 0, 3}, {4, 2, 1});
+    if (c.targetMass != 0) {
+      Rigidbody* rb = Body(target, std::max(c.targetMass, 1.f));
+      rb->setUseGravity(false);
+      rb->setIsKinematic(c.targetMass < 0);
+    }
+    auto* mover = Box("Mover", {0, 0, 0}, {2, 1, 2});
+    auto* rb = Body(mover, c.moverMass);
+    rb->setUseGravity(false);
+    auto* log = mover->AddComponent<EventLog>();
+    auto* targetLog = target->AddComponent<EventLog>();
+    rb->setVelocity({0, 0, c.speed});
+    Seconds(2);
+    EXPECT_EQ(log->collisions.size(), static_cast<size_t>(c.events));
+    EXPECT_EQ(targetLog->collisions.size(), static_cast<size_t>(c.events));
+    if (c.events) {
+      EXPECT_GE(log->last.impulse, 1.5f * std::min(c.moverMass, c.targetMass > 0 ? c.targetMass : 1e9f));
+    }
+    GameObject::Destroy(mover);
+    GameObject::Destroy(target);
+    Frames(1);
+  }
+  // Landing: dropped 2 m it counts once, however long it then rests; set down 1 cm it never does.
+  Ground(0);
+  for (float drop : {2.f, 0.01f}) {
+    auto* box = Box("Crate", {0, 0.5f + drop, 20}, Vec3(1));
+    Body(box, 500);
+    auto* log = box->AddComponent<EventLog>();
+    Seconds(3);
+    EXPECT_EQ(log->collisions.size(), drop > 1 ? 1u : 0u) << drop;
+  }
+}
+
+TEST_F(EventsTest, APairTouchingAgainWithinTheRepeatWindowIsTheSameCollision) {
+  Physics::SetCollisionRule({1.0f, 1.0f});
+  Box("Wall", {0, 0, 3}, {4, 2, 1});
+  auto* mover = Box("Mover", {0, 0, 0}, {2, 1, 2});
+  auto* rb = Body(mover, 1000);
+  rb->setUseGravity(false);
+  auto* log = mover->AddComponent<EventLog>();
+  // Backs off for `away` seconds, then drives into the wall again (apart 1.5 times `away`).
+  auto hit = [&](float away) {
+    rb->setVelocity({0, 0, -2});
+    Seconds(away);
+    rb->setVelocity({0, 0, 4});
+    Seconds(away / 2 + 0.5f);
+  };
+  hit(0.1f);
+  EXPECT_EQ(log->collisions.size(), 1u);
+  // Pressed against the wall: still the one collision.
+  for (int i = 0; i < 60; ++i) {
+    rb->AddForce({0, 0, 8000});
+    Frames(1);
+  }
+  // Bounced off and back within the window: the same one; after a longer pause: a new one.
+  hit(0.3f);
+  EXPECT_EQ(log->collisions.size(), 1u);
+  hit(1.5f);
+  EXPECT_EQ(log->collisions.size(), 2u);
+  // Without a window, every return is a collision of its own.
+  Physics::SetCollisionRule({1.0f, 0});
+  hit(0.3f);
+  EXPECT_EQ(log->collisions.size(), 3u);
+}
+
 }  // namespace
 }  // namespace vt::test
