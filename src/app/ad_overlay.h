@@ -5,6 +5,10 @@
 // PublisherSdk::Close; a rewarded video (VideoAdNetwork::showing) is a panel
 // with the seconds left and a skip button that calls VideoAdNetwork::Skip.
 // Both sit on their own canvas above every page and block the game behind them.
+// The exit ad (PublisherSdk::exitAdShowing) is a panel with a quit and a
+// stay button; a web view of the web-view stand-in (WebViewDesktop::view)
+// is a panel with its address, the more-games view's games and the exit
+// view's exit button, and a close button.
 // A toast (the web-view plug-in's "ShowToastMessage", as the bridge records
 // it) shows its text at the bottom for 2 s, one after another, without
 // taking presses.
@@ -39,11 +43,19 @@ class AdOverlay final : public Component {
   Ref<Text> countdown;
   Ref<GameObject> toast;  // "AdOverlay/Toast"
   Ref<Text> toastText;
+  Ref<GameObject> exitAd;   // "AdOverlay/ExitAd"
+  Ref<GameObject> webView;  // "AdOverlay/WebView"
+  Ref<Text> webAddress;
+  Ref<GameObject> webExit;       // the exit view's button
+  Ref<GameObject> webMoreGames;  // the more-games view's buttons
 
   void Update() override;
 
  private:
   void UpdateToasts();
+  void UpdateWebView();
+  // Which view the web-view panel was last dressed for.
+  int dressedView_ = -1;
   size_t seenCalls_ = 0;
   std::deque<std::string> toasts_;
   double toastUntil_ = -1;

@@ -125,8 +125,8 @@ Options:
                          F12 saves a screenshot in the data folder's "screenshots" folder
   --frames N             headless: stop after N frames (after the script, if one is given;
                          with --race, at most N frames)
-  --script FILE          headless: run the scenario script FILE (commands below); with --race,
-                         during the race
+  --script FILE          headless: run the scenario script FILE (commands below), from the
+                         splash (which goes on to the menu); with --race, during the race
   --race                 headless: run one race in "Theme_1" and print one JSON line of its result
                          (the last line on standard output; log lines go to standard error)
   --level N              the race's level, 1 to 15 (default 1; multiplayer draws one of 1 to 5)
@@ -152,11 +152,19 @@ Scenario script: one command a line; empty lines and lines starting with # are s
   keydown KEY            press a key (names as Escape, Return, Space, A, Alpha1, F12,
                          LeftArrow); Escape is the back key
   keyup KEY              release a key
+  back                   the back key (Escape) pressed and released, over two frames
+  focus DIR              move the keyboard focus up, down, left or right (an arrow key)
+  press                  press the focused button (Enter)
+  wait-scene NAME [S]    run frames until the scene NAME is loaded, at most S seconds
+                         (default 600); not loaded by then ends the run as an error
+  wait-active PATH [S]   run frames until the object at PATH is shown, at most S seconds
+  exit-ad WHAT           the publisher SDK's exit ad from now on: none (not loaded), loaded
+                         (shown, then closed by the player) or quit (the player leaves through it)
   setint KEY VALUE       store an integer preference
   setstring KEY VALUE    store a string preference (VALUE is the rest of the line)
   pref KEY               print the preference KEY as one JSON line
   state PATH             print the object at PATH as one JSON line: active in hierarchy,
-                         text, fill amount, interactable, position
+                         text, fill amount, interactable, position, local position
   tree                   print the scene's object tree as one JSON line
   log TEXT               print the log lines so far that contain TEXT, as one JSON line
   load SCENE             load the scene named SCENE at the end of the next frame

@@ -7,6 +7,7 @@
 #include "platform/input/input_system.h"
 #include "platform/java/java_bridge.h"
 #include "platform/java/publisher_sdk_desktop.h"
+#include "platform/java/web_view_desktop.h"
 #include "platform/net/network.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/pref_store.h"
@@ -50,9 +51,11 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   }
   e.AddSubsystem<Network>(e, net);
   e.AddSubsystem<JavaBridge>(e);
-  // The publisher SDK's and the rewarded-video network's desktop stand-ins,
-  // with their default scripts (answers after short delays, videos finished).
+  // The publisher SDK's, the web view's and the rewarded-video network's
+  // desktop stand-ins, with their default scripts (answers after short
+  // delays, videos finished).
   PublisherSdk::Install(e);
+  WebViewDesktop::Install(e);
   VideoAdNetwork::Of(e);
 
   scenes::RegisterBuildList();

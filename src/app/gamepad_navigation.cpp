@@ -34,6 +34,11 @@ std::vector<GameObject*> Reachable() {
   return out;
 }
 
+bool IsReachable(GameObject& o) {
+  auto* rect = o.GetComponent<UIRect>();
+  return rect && o.activeInHierarchy() && UI::FindSelectableAt(rect->CanvasCenter()) == &o;
+}
+
 Vec2 Centre(const GameObject& o) { return o.GetComponent<UIRect>()->CanvasCenter(); }
 
 bool Driving() {
@@ -123,17 +128,17 @@ void GamepadNavigation::Update() {
       backPending_ = true;
     }
   }
-  if (!Input::gamepadConnected() || Driving()) {
+  if (Driving()) {
     focused_ = nullptr;
     ShowFrame();
     return;
   }
 
   Vec2 dir{0};
-  if (Input::GetGamepadButtonDown(GamepadButton::DpadUp)) dir = {0, -1};
-  if (Input::GetGamepadButtonDown(GamepadButton::DpadDown)) dir = {0, 1};
-  if (Input::GetGamepadButtonDown(GamepadButton::DpadLeft)) dir = {-1, 0};
-  if (Input::GetGamepadButtonDown(GamepadButton::DpadRight)) dir = {1, 0};
+  if (Input::GetGamepadButtonDown(GamepadButton::DpadUp) || Input::GetKeyDown(KeyCode::UpArrow)) dir = {0, -1};
+  if (Input::GetGamepadButtonDown(GamepadButton::DpadDown) || Input::GetKeyDown(KeyCode::DownArrow)) dir = {0, 1};
+  if (Input::GetGamepadButtonDown(GamepadButton::DpadLeft) || Input::GetKeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
+  if (Input::GetGamepadButtonDown(GamepadButton::DpadRight) || Input::GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
   // The stick moves one step each time it is pushed past half way.
   Vec2 stick{Input::GetGamepadAxis(GamepadAxis::LeftX), -Input::GetGamepadAxis(GamepadAxis::LeftY)};
   if (glm::length(stick) > 0.5f) {
@@ -144,8 +149,12 @@ void GamepadNavigation::Update() {
     stickHeld_ = false;
   }
   if (dir != Vec2(0)) focused_ = Step(dir);
+  // A focus that is no longer reachable (its page closed) moves on at the next step.
+  GameObject* f = focused_.get();
+  if (f && !IsReachable(*f)) focused_ = f = nullptr;
 
-  if (GameObject* f = focused_.get(); f && Input::GetGamepadButtonDown(GamepadButton::A)) {
+  const bool press = Input::GetGamepadButtonDown(GamepadButton::A) || Input::GetKeyDown(KeyCode::Return);
+  if (f && press) {
     if (auto* b = f->GetComponent<Button>())
       UI::ClickButton(*b, true);
     else if (auto* t = f->GetComponent<Toggle>())

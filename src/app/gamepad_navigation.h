@@ -1,9 +1,11 @@
 #pragma once
-// Menu navigation with a gamepad: while the player is not driving (no
-// driving controls shown, the game paused, or an ad on screen), the d-pad or
-// the left stick moves a focus frame between the buttons and toggles that a
-// press could reach, A presses the focused one, and B acts as the back key
-// (Escape); Back is the back key while driving too.
+// Menu navigation with a gamepad or the keyboard, on every page: while the
+// player is not driving (no driving controls shown, the game paused, or an
+// ad on screen), the d-pad, the left stick or the arrow keys move a focus
+// frame between the buttons and toggles that a press could reach, A or Enter
+// presses the focused one, and B acts as the back key
+// (Escape, which the keyboard has itself); Back is the back key while
+// driving too.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"

@@ -3,15 +3,17 @@
 #include <iostream>
 
 #include "app/engine_setup.h"
+#include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
 #include "scenes/build_list.h"
 
 namespace vt::app {
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   auto engine = CreateEngine(options, RunMode::Headless);
+  if (options.autopilot) engine->AddSubsystem<RaceAutopilot>();
   // The runner sees the log from the first scene load on.
-  ScenarioRunner runner(*engine, std::cout, std::cerr);
+  ScenarioRunner runner(*engine, out, err);
   SceneManager::LoadSceneImmediately(scenes::kSplashScene);
 
   int code = 0;
@@ -21,7 +23,7 @@ int RunHeadless(const Options& options) {
   }
   // A script may have quit the game already (the exit popup's yes); it quits once.
   if (!engine->quitRequested()) engine->Quit();
-  std::cout.flush();
+  out.flush();
   return code;
 }
 

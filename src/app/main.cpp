@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
     });
     return vt::app::RunWindowed(parsed.options, startRace);
   }
-  return vt::app::RunHeadless(parsed.options);
+  return vt::app::RunHeadless(parsed.options, std::cout, std::cerr);
 }

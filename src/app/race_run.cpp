@@ -4,8 +4,8 @@
 
 #include "ads/rewarded_video.h"
 #include "app/engine_setup.h"
+#include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
-#include "content/autopilot.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
@@ -36,18 +36,7 @@ RaceWatch::RaceWatch(Engine& engine, double maxSeconds, long long maxFrames)
 
 void RaceWatch::EndFrame() {
   if (over_) return;
-  if (IngameManager* race = IngameManager::Obj.get()) {
-    damage_ = race->DamageAmount;
-    GameObject* bus = race->_player.get();
-    // The autopilot takes the wheel when the player could: in multiplayer once
-    // the countdown ends and the driving controls show.
-    GameObject* controls = race->Controlls.get();
-    bool playerMayDrive = !controls || controls->activeInHierarchy();
-    if (autopilot && bus && driven_.get() != bus && playerMayDrive) {
-      content::EngageAutopilot(*bus);
-      driven_ = bus;
-    }
-  }
+  if (IngameManager* race = IngameManager::Obj.get()) damage_ = race->DamageAmount;
   if (UIManager* router = UIManager::Obj.get()) {
     if (router_.get() != router) {
       // A new race (a retry): its own ending counts.
@@ -74,7 +63,7 @@ RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
   engine_ = CreateEngine(options_, RunMode::Headless);
   Engine& e = *engine_;
   watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
-  watch_->autopilot = options_.autopilot;
+  if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
   VideoAdNetwork& videos = VideoAdNetwork::Of(e);
   if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);

@@ -33,8 +33,6 @@ class RaceWatch : public Subsystem {
   // "complete", "fail" or "none": the current (or last) race's ending.
   const std::string& outcome() const { return outcome_; }
   float damage() const { return damage_; }
-  // Set by the race run: the autopilot takes every player bus the race creates.
-  bool autopilot = false;
 
  private:
   Engine& engine_;
@@ -44,8 +42,7 @@ class RaceWatch : public Subsystem {
   float damage_ = 100;
   bool ended_ = false;
   double endedAt_ = 0;
-  Ref<UIManager> router_;   // the router of the race being watched
-  Ref<GameObject> driven_;  // the bus the autopilot took last
+  Ref<UIManager> router_;  // the router of the race being watched
   bool over_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/input/input_system.h"
+#include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -124,6 +125,31 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
     if (!key || *key == KeyCode::None) return "unknown key '" + rest + "'";
     auto& input = InputSystem::Install(engine_);
     cmd == "keydown" ? input.KeyDown(*key) : input.KeyUp(*key);
+  } else if (cmd == "back") {
+    TapKey(KeyCode::Escape);
+  } else if (cmd == "press") {
+    TapKey(KeyCode::Return);
+  } else if (cmd == "focus") {
+    static const std::pair<const char*, KeyCode> kDirections[] = {{"up", KeyCode::UpArrow},
+                                                                  {"down", KeyCode::DownArrow},
+                                                                  {"left", KeyCode::LeftArrow},
+                                                                  {"right", KeyCode::RightArrow}};
+    for (auto [name, key] : kDirections)
+      if (rest == name) {
+        TapKey(key);
+        return {};
+      }
+    return "focus needs up, down, left or right";
+  } else if (cmd == "wait-scene") {
+    return WaitScene(rest);
+  } else if (cmd == "wait-active") {
+    return WaitActive(rest);
+  } else if (cmd == "exit-ad") {
+    PublisherSdk* sdk = PublisherSdk::Of(engine_);
+    if (!sdk) return "exit-ad needs the publisher SDK stand-in";
+    if (rest != "none" && rest != "loaded" && rest != "quit") return "exit-ad needs none, loaded or quit";
+    sdk->settings().exitAdLoaded = rest != "none";
+    sdk->settings().exitAdQuits = rest == "quit";
   } else if (cmd == "setint") {
     auto [key, value] = SplitCommand(rest);
     int v = 0;
@@ -151,6 +177,45 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
   return {};
 }
 
+void ScenarioRunner::TapKey(KeyCode key) {
+  auto& input = InputSystem::Install(engine_);
+  input.KeyDown(key);
+  Frames(1);
+  input.KeyUp(key);
+  Frames(1);
+}
+
+std::string ScenarioRunner::WaitScene(const std::string& args) {
+  auto [name, limitText] = SplitCommand(args);
+  if (name.empty()) return "wait-scene needs a scene name";
+  double limit = kWaitSceneSeconds;
+  if (!limitText.empty() && (!ParseNumber(limitText, limit) || !(limit > 0)))
+    return "wait-scene needs a limit in seconds above 0";
+  const long long frames = static_cast<long long>(limit / kFrame + 0.5);
+  for (long long i = 0; i <= frames; ++i) {
+    if (SceneManager::GetActiveScene().name == name) return {};
+    if (engine_.quitRequested()) return "the game quit before scene '" + name + "' loaded";
+    if (i < frames) engine_.Step(kFrame);
+  }
+  return "scene '" + name + "' did not load in time";
+}
+
+std::string ScenarioRunner::WaitActive(const std::string& args) {
+  auto [path, limitText] = SplitCommand(args);
+  if (path.empty()) return "wait-active needs a path";
+  double limit = kWaitSceneSeconds;
+  if (!limitText.empty() && (!ParseNumber(limitText, limit) || !(limit > 0)))
+    return "wait-active needs a limit in seconds above 0";
+  const long long frames = static_cast<long long>(limit / kFrame + 0.5);
+  for (long long i = 0; i <= frames; ++i) {
+    GameObject* g = FindByPath(engine_, path);
+    if (g && g->activeInHierarchy()) return {};
+    if (engine_.quitRequested()) return "the game quit before '" + path + "' showed";
+    if (i < frames) engine_.Step(kFrame);
+  }
+  return "'" + path + "' did not show in time";
+}
+
 std::string ScenarioRunner::Click(const std::string& path) {
   GameObject* g = FindByPath(engine_, path);
   if (!g) return "no object at '" + path + "'";
@@ -165,7 +230,11 @@ std::string ScenarioRunner::PrintState(const std::string& path) {
   GameObject* g = FindByPath(engine_, path);
   if (!g) return "no object at '" + path + "'";
   Vec3 p = g->transform().position();
-  nlohmann::json j = {{"path", path}, {"active", g->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+  Vec3 local = g->transform().localPosition();
+  nlohmann::json j = {{"path", path},
+                      {"active", g->activeInHierarchy()},
+                      {"position", {p.x, p.y, p.z}},
+                      {"local_position", {local.x, local.y, local.z}}};
   if (auto* t = g->GetComponent<Text>()) j["text"] = t->text;
   if (auto* im = g->GetComponent<Image>()) j["fill"] = im->fillAmount();
   if (auto* b = g->GetComponent<Button>()) j["interactable"] = b->interactable;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/input/key_code.h"
 
 namespace vt::app {
 
@@ -13,6 +14,8 @@ class ScenarioRunner {
  public:
   static constexpr float kFrame = 1.f / 60.f;
   static constexpr int kScriptError = 2;
+  // How long wait-scene waits when not told.
+  static constexpr double kWaitSceneSeconds = 600;
 
   ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err);
   ~ScenarioRunner();
@@ -33,6 +36,10 @@ class ScenarioRunner {
   void PrintPref(const std::string& key);
   void PrintLog(const std::string& text);
   void Frames(long long n);
+  // Presses and releases a key over two frames.
+  void TapKey(KeyCode key);
+  std::string WaitScene(const std::string& args);
+  std::string WaitActive(const std::string& args);
 
   Engine& engine_;
   std::ostream& out_;

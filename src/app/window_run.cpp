@@ -10,9 +10,9 @@
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
 #include "app/gamepad_navigation.h"
+#include "app/race_autopilot.h"
 #include "app/race_sounds.h"
 #include "app/screenshot.h"
-#include "content/autopilot.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
@@ -78,10 +78,12 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   PublisherSdk* sdk = PublisherSdk::Of(e);
   if (!sdk) sdk = &PublisherSdk::Install(e);
   sdk->settings().autoCloseAfter = std::nullopt;
+  sdk->settings().exitAdAnswerAfter = std::nullopt;
   AdOverlay::Create();
   DrivingInput::Create();
   RaceSounds::Create();
   GamepadNavigation::Create();
+  if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
   if (startRace) {
     VideoAdNetwork& videos = VideoAdNetwork::Of(e);
@@ -181,7 +183,6 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   float step = dt ? *dt : std::clamp(measured, 0.f, 0.1f);
   engine_->Step(step);
   ++frames_;
-  if (options_.autopilot) EngageAutopilot();
 
   if (capture) *capture = renderer_->ReadPixels();
   if (screenshotRequested_) {
@@ -195,16 +196,6 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   }
   window_->Swap();
   return !engine_->quitRequested();
-}
-
-void WindowRun::EngageAutopilot() {
-  IngameManager* race = IngameManager::Obj.get();
-  GameObject* bus = race ? race->_player.get() : nullptr;
-  // Once the player could drive: when the driving controls show.
-  GameObject* controls = race ? race->Controlls.get() : nullptr;
-  if (!bus || bus == autopiloted_.get() || (controls && !controls->activeInHierarchy())) return;
-  content::EngageAutopilot(*bus);
-  autopiloted_ = bus;
 }
 
 int RunWindowed(const Options& options, bool startRace) {

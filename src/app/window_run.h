@@ -61,8 +61,6 @@ class WindowRun {
   void HandleWindowEvent(const SDL_Event& e);
   void Resized();
   void SetFocus(bool focused);
-  // With --autopilot: the racing line drives the player's bus.
-  void EngageAutopilot();
 
   Options options_;
   std::string error_;
@@ -76,7 +74,6 @@ class WindowRun {
   bool screenshotRequested_ = false;
   bool pausedByFocus_ = false;
   bool closed_ = false;
-  Ref<GameObject> autopiloted_;
 };
 
 // The windowed program: the loop, --frames and --screenshot. Returns the

@@ -90,8 +90,33 @@ TEST_F(GamepadNavigationTest, CoveredButtonsAreSkippedAndBIsTheBackKey) {
   Frames(2);
   EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
 
-  // Unplugged: no focus.
+  // Unplugged: the keyboard goes on from the same focus.
   input->SetGamepadConnected(false);
+  Frames(1);
+  EXPECT_EQ(Focus(), "Right");
+  EXPECT_TRUE(GameObject::Find("GamepadFocus/Frame"));
+}
+
+TEST_F(GamepadNavigationTest, ArrowKeysMoveTheFocusAndEnterPresses) {
+  input->SetGamepadConnected(false);
+  auto key = [this](KeyCode k) {
+    input->KeyDown(k);
+    Frames(1);
+    input->KeyUp(k);
+    Frames(1);
+  };
+  key(KeyCode::DownArrow);  // the first move: the widget nearest the centre
+  EXPECT_EQ(Focus(), "Middle");
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(Focus(), "Below");
+  key(KeyCode::UpArrow);
+  key(KeyCode::LeftArrow);
+  EXPECT_EQ(Focus(), "Left");
+  EXPECT_TRUE(GameObject::Find("GamepadFocus/Frame"));
+  key(KeyCode::Return);
+  EXPECT_EQ(clicks, "Left;");
+  // A focused widget whose page closes loses the focus.
+  GameObject::Find("Menu/Left")->SetActive(false);
   Frames(1);
   EXPECT_EQ(Focus(), "");
   EXPECT_FALSE(GameObject::Find("GamepadFocus/Frame"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "menu/ascii_case.h"
 #include "menu/exit_popup.h"
 #include "menu/level_selection_page.h"
@@ -14,11 +15,13 @@
 #include "menu/menu_manager.h"
 #include "menu/multi_player_page.h"
 #include "menu/select_multi_level.h"
+#include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
 #include "platform/java/publisher_sdk_desktop.h"
+#include "platform/java/web_view_desktop.h"
 #include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/pref_store.h"
@@ -36,6 +39,7 @@ class MenuSceneTest : public test::EngineFixture {
   MenuSceneTest() {
     engine().AddSubsystem<PrefStore>();
     PublisherSdk::Install(engine());
+    WebViewDesktop::Install(engine());
     test::ResetSharedState();
     // The race scene stands in as an empty one: these tests only see that it loads.
     SceneManager::AddToBuildList("Splash", [] {});
@@ -288,6 +292,55 @@ TEST_F(MenuSceneTest, BackKeyWithoutAnExitAdTogglesTheExitPopup) {
   Seconds(1);
   ASSERT_EQ(UI::ClickButton("Menu/ExitCanvas/ExitPopUp/ExitInNoNet/PopUp/YesBtn", true), "");
   EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MenuSceneTest, ExitAdThePlayerLeavesThroughQuitsTheGame) {
+  PublisherSdk::Of(engine())->settings().exitAdLoaded = true;
+  PublisherSdk::Of(engine())->settings().exitAdQuits = true;
+  LoadMenu();
+  BackKey();
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MenuSceneTest, BackKeyWithANetworkAndAnExitAddressUsesTheExitWebView) {
+  Network::Of(engine()).settings().reachable = true;
+  LoadMenu();
+  GameObject::Create("AdManager")->AddComponent<AdManager>()->ExitLink = "https://exit.example/bye";
+  WebViewDesktop& web = *WebViewDesktop::Of(engine());
+  EXPECT_TRUE(web.toastObjectSet());
+  BackKey();
+  EXPECT_EQ(web.view(), WebViewDesktop::View::Exit);
+  EXPECT_EQ(web.address(), "https://exit.example/bye");
+  EXPECT_TRUE(scene_.webView->showExitView);
+  BackKey();
+  EXPECT_EQ(web.view(), WebViewDesktop::View::None);
+  EXPECT_FALSE(scene_.exit->isNativeExtiOpened);
+
+  // The more-games view open: the press closes it and opens nothing else.
+  scene_.webView->ShowMoreGames();
+  BackKey();
+  EXPECT_EQ(web.view(), WebViewDesktop::View::None);
+  EXPECT_FALSE(scene_.webView->showWebView);
+
+  // The player closes the exit view; its message clears the flag; confirming exit quits.
+  BackKey();
+  web.Close();
+  Frames(1);
+  EXPECT_FALSE(scene_.webView->showExitView);
+  BackKey();
+  web.ConfirmExit();
+  EXPECT_FALSE(engine().quitRequested());
+  Frames(1);
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MenuSceneTest, WebViewLinksOpenOnlyPackageNames) {
+  LoadMenu();
+  scene_.webView->OpenLink("com.vantorra.citycars");
+  scene_.webView->OpenLink("x&y=1 z");
+  const auto& opened = Network::Of(engine()).openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.vantorra.citycars");
 }
 
 TEST_F(MenuSceneTest, BackKeyWithNeitherAdNorPopupQuits) {

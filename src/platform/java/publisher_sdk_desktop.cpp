@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 
 namespace vt {
@@ -80,10 +81,7 @@ class PublisherSdk::AdConfigClass : public JavaPlugin {
       return JavaValue();
     if (method == "isExitAdLoaded" && args.empty()) return JavaValue(sdk.settings_.exitAdLoaded);
     if (method == "showExitAds" && Fits(args, {Param::Object})) {
-      if (sdk.settings_.exitAdLoaded) {
-        ++sdk.exitAdsShown_;
-        sdk.engine_.log().Write(LogLevel::Info, "Publisher SDK: exit ad shown");
-      }
+      sdk.ShowExitAd();
       return JavaValue();
     }
     if (method == "showTest" && Fits(args, {Param::Object, Param::String})) {
@@ -195,6 +193,27 @@ std::optional<JavaValue> PublisherSdk::Show(const std::string& placement) {
     });
   }
   return JavaValue();
+}
+
+void PublisherSdk::ShowExitAd() {
+  if (!settings_.exitAdLoaded || exitAdShowing_) return;
+  ++exitAdsShown_;
+  exitAdShowing_ = true;
+  const int shownNumber = exitAdsShown_;
+  engine_.log().Write(LogLevel::Info, "Publisher SDK: exit ad shown");
+  if (settings_.exitAdAnswerAfter) {
+    Schedule(*settings_.exitAdAnswerAfter, [this, shownNumber] {
+      if (exitAdShowing_ && exitAdsShown_ == shownNumber) CloseExitAd(settings_.exitAdQuits);
+    });
+  }
+}
+
+void PublisherSdk::CloseExitAd(bool quit) {
+  if (!exitAdShowing_) return;
+  exitAdShowing_ = false;
+  engine_.log().Write(LogLevel::Info,
+                      quit ? "Publisher SDK: exit ad: the player leaves the game" : "Publisher SDK: exit ad closed");
+  if (quit) Application::Quit();
 }
 
 void PublisherSdk::Close() {

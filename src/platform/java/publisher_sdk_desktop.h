@@ -54,6 +54,11 @@ class PublisherSdk : public Subsystem {
   const std::optional<std::string>& showing() const { return showing_; }
   void Close();
 
+  // The exit ad on screen; CloseExitAd takes it down, and with `quit` ends
+  // the application as the phone's SDK does.
+  bool exitAdShowing() const { return exitAdShowing_; }
+  void CloseExitAd(bool quit);
+
   // Placements of the interstitials shown, in order; exit ads shown.
   const std::vector<std::string>& shown() const { return shown_; }
   int exitAdsShown() const { return exitAdsShown_; }
@@ -82,6 +87,7 @@ class PublisherSdk : public Subsystem {
   std::optional<JavaValue> Load(const std::string& placement, bool showWhenLoaded);
   std::optional<JavaValue> Show(const std::string& placement);
   void AnswerLoad(const std::string& placement, bool showWhenLoaded);
+  void ShowExitAd();
   void Invoke(const char* method, JavaArgs args);
 
   Engine& engine_;
@@ -95,6 +101,7 @@ class PublisherSdk : public Subsystem {
   long long showingSeq_ = 0;
   std::vector<std::string> shown_;
   int exitAdsShown_ = 0;
+  bool exitAdShowing_ = false;
   bool started_ = false;
   bool paused_ = false;
   bool bannerVisible_ = false;

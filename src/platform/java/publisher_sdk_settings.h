@@ -41,8 +41,15 @@ struct PublisherSdkSettings {
   // overlay's close button).
   std::optional<float> autoCloseAfter = 0.f;
 
-  // "isExitAdLoaded".
+  // "isExitAdLoaded": an exit ad is ready.
   bool exitAdLoaded = false;
+  // "showExitAds" puts the exit ad up; it answers by itself after this many
+  // seconds (headless runs): with exitAdQuits the player leaves the game
+  // through it (the SDK ends the application), else the player closes it and
+  // stays. nullopt keeps it up until PublisherSdk::CloseExitAd (the windowed
+  // overlay's buttons).
+  std::optional<float> exitAdAnswerAfter = 0.f;
+  bool exitAdQuits = false;
 
   // "getMoreApp": the more-apps JSON text, or none.
   std::optional<std::string> moreApps;
