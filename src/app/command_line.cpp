@@ -125,8 +125,9 @@ Options:
                          F12 saves a screenshot in the data folder's "screenshots" folder
   --frames N             headless: stop after N frames (after the script, if one is given;
                          with --race, at most N frames)
-  --script FILE          headless: run the scenario script FILE (commands below), from the
-                         splash (which goes on to the menu); with --race, during the race
+  --script FILE          run the scenario script FILE (commands below), from the splash (which
+                         goes on to the menu); with --race, during the race; in the window,
+                         before the first frame is shown (with --screenshot: a page's picture)
   --race                 headless: run one race in "Theme_1" and print one JSON line of its result
                          (the last line on standard output; log lines go to standard error)
   --level N              the race's level, 1 to 15 (default 1; multiplayer draws one of 1 to 5)

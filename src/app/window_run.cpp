@@ -12,6 +12,7 @@
 #include "app/gamepad_navigation.h"
 #include "app/race_autopilot.h"
 #include "app/race_sounds.h"
+#include "app/scenario_runner.h"
 #include "app/screenshot.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
@@ -204,6 +205,12 @@ int RunWindowed(const Options& options, bool startRace) {
     std::cerr << "vantorra: cannot open the game's window: " << run.error()
               << "\n  (run with --headless to play without a window)\n";
     return 1;
+  }
+  // A script runs first, stepping the engine (drawn, not shown): it brings a
+  // page up for a screenshot.
+  if (options.script) {
+    ScenarioRunner runner(run.engine(), std::cout, std::cerr);
+    if (int code = runner.RunFile(*options.script)) return code;
   }
   const bool shot = options.window.screenshot.has_value();
   const long long limit = options.frames ? *options.frames : shot ? 1 : -1;

@@ -271,7 +271,7 @@ PicturePtr Rounded(int width, int height, int radius) {
       // Coverage of the rounded corner by distance, one pixel of smoothing.
       const float fx = x + 0.5f, fy = y + 0.5f;
       const float cx = std::clamp(fx, r, width - r), cy = std::clamp(fy, r, height - r);
-      const float cover = std::clamp(r - std::hypot(fx - cx, fy - cy) + 0.5f, 0.f, 1.f);
+      const float cover = r <= 0 ? 1.f : std::clamp(r - std::hypot(fx - cx, fy - cy) + 0.5f, 0.f, 1.f);
       if (cover <= 0) continue;
       const float t = static_cast<float>(y) / std::max(1, height - 1);
       const float shade = t < 0.08f ? 1.f : t > 0.9f ? 0.78f : 0.94f - 0.06f * t;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/text.h"
 #include "state/pref_keys.h"
@@ -23,7 +24,15 @@ void UpdateCoins::Start() {
 }
 
 void UpdateCoins::Update() {
-  if (Text* label = Coinstext.get()) label->text = std::to_string(PlayerPrefs::GetInt(pref_key::money, 0));
+  Text* label = Coinstext.get();
+  if (!label) return;
+  const int money = PlayerPrefs::GetInt(pref_key::money, 0);
+  // A balance below 0 is no balance a player can have: shown as 0, logged once.
+  if (money < 0 && !loggedNegative_) {
+    loggedNegative_ = true;
+    Debug::LogWarning("coins: \"money\" holds " + std::to_string(money) + "; shown as 0");
+  }
+  label->text = std::to_string(money < 0 ? 0 : money);
 }
 
 }  // namespace vt

@@ -24,6 +24,9 @@ class UpdateCoins : public Component {
   // Shows "money" in decimal.
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool loggedNegative_ = false;
 };
 
 }  // namespace vt

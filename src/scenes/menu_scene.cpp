@@ -4,6 +4,7 @@
 
 #include "content/menu_icons.h"
 #include "menu/exit_popup.h"
+#include "menu/item_more_game.h"
 #include "menu/level_selection_page.h"
 #include "menu/loading_page.h"
 #include "menu/menu.h"
@@ -86,6 +87,7 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
     tile->preserveAspect = true;
     auto* b = tile->gameObject()->AddComponent<Button>();
     DressButton(*b, kWhite);
+    tile->gameObject()->AddComponent<itemMoreGame>();
     *slots[k] = tile;
   }
   control.pn_moregame = more;
@@ -97,9 +99,9 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
 
 UpgradePage* BuildUpgradePage(GameObject* canvas) {
   GameObject* root = PageRoot("UpgradePage", canvas);
-  Card("Backdrop", root, kScreen, kDim, 0);
+  Fill("Backdrop", root, kScreen, kDim);
   auto* page = root->AddComponent<UpgradePage>();
-  Card("Box", root, {340, 180, 600, 360}, kCard, 30);
+  Card("Box", root, {340, 180, 600, 360}, kPopup, 30);
   Label("Title", root, {360, 200, 560, 70}, "UPGRADES", 44, kGold);
   Label("Text", root, {380, 280, 520, 110}, "Tune your bus in the garage: faster buses, new wheels and pedals.", 28);
   BigButton("Close", root, {490, 420, 300, 84}, "OK", std::nullopt, kGreen, Bind(page, &UpgradePage::Close));
@@ -108,8 +110,9 @@ UpgradePage* BuildUpgradePage(GameObject* canvas) {
 }
 
 GameObject* BuildLoadingOverlay(GameObject* canvas, const std::string& name) {
-  GameObject* o = Card(name, canvas, kScreen, {0.03f, 0.04f, 0.08f, 1}, 0);
-  Label("Text", o, {340, 300, 600, 80}, "LOADING...", 52, kWhite);
+  GameObject* o = Fill(name, canvas, kScreen, {0.03f, 0.04f, 0.08f, 1});
+  PictureImage("Bus", o, {580, 190, 120, 120}, menu_icons::Get(Icon::Bus), kGold);
+  Label("Text", o, {340, 310, 600, 80}, "LOADING...", 52, kWhite);
   Label("Tip", o, {240, 400, 800, 50}, "Tip: every crash costs the bus strength", 26, kMuted);
   return Hidden(o);
 }
@@ -118,8 +121,8 @@ ExitPopUp* BuildExitPopUp(GameObject* root) {
   GameObject* layer = GameObject::Create("ExitCanvas", root);
   layer->AddComponent<Canvas>()->sortingOrder = kPopupSortingOrder;
   GameObject* holder = UI::CreateRect("ExitPopUp", layer, kScreen);
-  GameObject* panel = Card("ExitInNoNet", holder, kScreen, kDim, 0);
-  GameObject* box = Card("PopUp", panel, {360, 190, 560, 340}, kCard, 32);
+  GameObject* panel = Fill("ExitInNoNet", holder, kScreen, kDim);
+  GameObject* box = Card("PopUp", panel, {360, 190, 560, 340}, kPopup, 32);
   Card("Band", box, {360, 190, 560, 80}, kRed, 32)->GetComponent<Image>()->raycastTarget = false;
   PictureImage("Icon", box, {380, 202, 56, 56}, menu_icons::Get(Icon::Power));
   Label("Title", box, {440, 190, 420, 80}, "EXIT GAME?", 42, kWhite);

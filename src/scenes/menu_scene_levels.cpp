@@ -17,14 +17,14 @@ using namespace menu_widgets;
 
 constexpr int kLevels = 15;
 constexpr Rect kWindow{40, 210, 1200, 330};
-constexpr float kTileWidth = 204, kTileGap = 36, kTileHeight = 290;
+constexpr float kTileWidth = 196, kTileGap = 30, kTileHeight = 290;
 // One colour per screen of five.
 constexpr Color kScreenColors[] = {kGreen, kBlue, kPurple};
 
 void BuildLevelButton(GameObject* list, LevelSelectionPage& page, int level) {
   const int i = level - 1;
   const int screen = i / LevelSelectionPage::kLevelsPerScreen, slot = i % LevelSelectionPage::kLevelsPerScreen;
-  const float x = kWindow.x + screen * page.screenWidth + 42 + slot * (kTileWidth + kTileGap);
+  const float x = kWindow.x + screen * page.screenWidth + 62 + slot * (kTileWidth + kTileGap);
   const Rect r{x, kWindow.y + 20, kTileWidth, kTileHeight};
   // The button itself is a clear rectangle; its looks are its children.
   GameObject* button = UI::CreateRect("Level" + std::to_string(level), list, r);

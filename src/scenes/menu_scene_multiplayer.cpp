@@ -64,7 +64,7 @@ SelectMultiLevel* BuildStakePage(GameObject* canvas) {
   GameObject* root = PageRoot("SelectMultiLevel", canvas);
   auto* page = root->AddComponent<SelectMultiLevel>();
   Title(root, "MULTIPLAYER");
-  Label("Hint", root, {240, 165, 800, 36}, "Pick a stake: beat your opponent to win twice as much", 26, kMuted);
+  Label("Hint", root, {240, 568, 800, 40}, "Pick a stake: beat your opponent to win twice as much", 24, kMuted);
   StakeCard(root, page, 110, "BRONZE", SelectMultiLevel::BronzeAmount, kBronze, &SelectMultiLevel::BronzeMode);
   StakeCard(root, page, 480, "SILVER", SelectMultiLevel::SilverAmount, kSilver, &SelectMultiLevel::SilverMode);
   StakeCard(root, page, 850, "GOLD", SelectMultiLevel::GoldAmount, kGold, &SelectMultiLevel::GoldMode);

@@ -26,6 +26,12 @@ GameObject* Card(const std::string& name, GameObject* parent, const Rect& rect, 
   return o;
 }
 
+GameObject* Fill(const std::string& name, GameObject* parent, const Rect& rect, Color color) {
+  GameObject* o = UI::CreateRect(name, parent, rect);
+  o->AddComponent<Image>()->color = color;
+  return o;
+}
+
 Text* Label(const std::string& name, GameObject* parent, const Rect& rect, const std::string& text, int fontSize,
             Color color, TextAnchor alignment, bool bold) {
   auto* t = UI::CreateRect(name, parent, rect)->AddComponent<Text>();

@@ -23,6 +23,8 @@ using menu_icons::Icon;
 // The menu's palette.
 inline constexpr Color kInk = {0.07f, 0.09f, 0.16f, 1};
 inline constexpr Color kCard = {0.12f, 0.17f, 0.30f, 0.94f};
+// Popups are opaque, so they stand out from the page behind them.
+inline constexpr Color kPopup = {0.13f, 0.18f, 0.32f, 1};
 inline constexpr Color kCardLight = {0.20f, 0.28f, 0.46f, 1};
 inline constexpr Color kDim = {0.02f, 0.03f, 0.06f, 0.72f};
 inline constexpr Color kGold = {1, 0.80f, 0.22f, 1};
@@ -39,6 +41,8 @@ inline constexpr Color kSilver = {0.78f, 0.80f, 0.86f, 1};
 
 // A rounded card in `color`; it takes presses, so what lies behind is not reached.
 GameObject* Card(const std::string& name, GameObject* parent, const Rect& rect, Color color, int radius = 22);
+// A plain rectangle in `color` that takes presses (a dimmed backdrop, a full-screen overlay).
+GameObject* Fill(const std::string& name, GameObject* parent, const Rect& rect, Color color);
 // A text label, centred unless told otherwise.
 Text* Label(const std::string& name, GameObject* parent, const Rect& rect, const std::string& text, int fontSize,
             Color color = kWhite, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
