@@ -1,6 +1,7 @@
 #include "content/look_parse.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace vt::content {
 
@@ -10,10 +11,38 @@ float Num(const json& j, const char* key, float def, std::vector<std::string>& w
   if (!j.is_object() || !j.contains(key)) return def;
   const json& v = j[key];
   if (v.is_number()) {
-    float f = v.get<float>();
-    if (std::isfinite(f)) return f;
+    // Read as a double: converting a double beyond a float's range is undefined.
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= 3e38) return static_cast<float>(d);
   }
   warnings.push_back(std::string("\"") + key + "\" is not a number; using the default");
+  return def;
+}
+
+std::string NumText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+std::string OutOfRange(const std::string& entry, const char* key, double value, Range range) {
+  return (entry.empty() ? std::string() : entry + " ") + "\"" + key + "\" = " + NumText(value) + " is outside " +
+         NumText(range.lo) + " to " + NumText(range.hi);
+}
+
+float NumIn(const json& j, const char* key, float def, Range range, const std::string& entry,
+            std::vector<std::string>& warnings) {
+  if (!j.is_object() || !j.contains(key)) return def;
+  const json& v = j[key];
+  if (v.is_number()) {
+    // Read as a double: a float conversion of 1e300 would already be out of range.
+    double d = v.get<double>();
+    if (std::isfinite(d) && d >= range.lo && d <= range.hi) return static_cast<float>(d);
+    warnings.push_back(OutOfRange(entry, key, d, range) + "; using the default");
+    return def;
+  }
+  warnings.push_back((entry.empty() ? std::string() : entry + " ") + "\"" + key +
+                     "\" is not a number; using the default");
   return def;
 }
 

@@ -151,4 +151,44 @@ RoadPoint RoadPath::Nearest(float x, float z) const {
   return Refine(bestI, x, z);
 }
 
+bool CheckRoadShape(const TrackData& track, const RoadPath& path, std::string& error) {
+  const auto& samples = path.samples();
+  for (const RoadSample& r : samples) {
+    const Vec3& p = r.position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(r.heading)) {
+      error = "the road's centreline is not finite at " + std::to_string(static_cast<int>(r.s)) + " m";
+      return false;
+    }
+    if (std::fabs(p.x) > kWorldHalfExtent || std::fabs(p.y) > kWorldHalfExtent || std::fabs(p.z) > kWorldHalfExtent) {
+      error = "the road leaves the world (" + std::to_string(static_cast<int>(kWorldHalfExtent)) +
+              " m from the origin) at " + std::to_string(static_cast<int>(r.s)) + " m";
+      return false;
+    }
+  }
+  if (!(path.length() >= kMinRoadLength)) {
+    error = "the road is shorter than " + std::to_string(static_cast<int>(kMinRoadLength)) + " m";
+    return false;
+  }
+  if (!(track.finish - track.start >= kMinRaceDistance)) {
+    error = "the race is shorter than " + std::to_string(static_cast<int>(kMinRaceDistance)) + " m";
+    return false;
+  }
+  // Points at least `apart` metres apart along the road must stay a road's
+  // width and a verge apart across it. Every 5th sample (10 m) is enough.
+  const float clear = track.roadWidth + 6;
+  const float apart = 3 * clear + 40;
+  const size_t stride = 5;
+  for (size_t i = 0; i < samples.size(); i += stride)
+    for (size_t j = i + stride; j < samples.size(); j += stride) {
+      if (samples[j].s - samples[i].s < apart) continue;
+      Vec2 d{samples[j].position.x - samples[i].position.x, samples[j].position.z - samples[i].position.z};
+      if (glm::dot(d, d) < clear * clear) {
+        error = "the road comes back across itself at " + std::to_string(static_cast<int>(samples[i].s)) + " m and " +
+                std::to_string(static_cast<int>(samples[j].s)) + " m";
+        return false;
+      }
+    }
+  return true;
+}
+
 }  // namespace vt::content

@@ -2,6 +2,7 @@
 // The road's centreline, sampled every kStep metres: position (the road
 // surface), heading and the segment each sample lies on. Distances along the
 // road ("s") start at 0 at the world origin.
+#include <string>
 #include <vector>
 
 #include "content/track_data.h"
@@ -58,5 +59,15 @@ class RoadPath {
   Vec2 min_{0}, max_{0};
   float maxGrade_ = 0;
 };
+
+// The check a track passes once before anything is built from it: every
+// centreline point finite and within the world's bounds, a road and a race
+// of at least a set length, and a road that never comes back across itself
+// (the terrain is one height field, so it cannot carry a crossing). False,
+// with `error` saying what is wrong, otherwise.
+inline constexpr float kWorldHalfExtent = 8000;  // metres from the origin, on every axis
+inline constexpr float kMinRoadLength = 200;
+inline constexpr float kMinRaceDistance = 100;
+bool CheckRoadShape(const TrackData& track, const RoadPath& path, std::string& error);
 
 }  // namespace vt::content

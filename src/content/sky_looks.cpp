@@ -1,5 +1,6 @@
 #include "content/sky_looks.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "content/assets.h"
@@ -11,6 +12,10 @@ namespace vt::content {
 using nlohmann::json;
 
 namespace {
+
+// What a real sky can have (sky_looks.h lists them).
+constexpr Range kSunIntensity{0, 8};
+constexpr Range kFogDistance{0, 20000};
 
 SkyMaterial BuiltIn(int group) {
   SkyMaterial m;
@@ -33,8 +38,9 @@ Vec3 ReadDirection(const json& e, const Vec3& def, std::vector<std::string>& war
   if (!e.contains("sunDirection")) return def;
   const json& d = e["sunDirection"];
   if (d.is_array() && d.size() == 3 && d[0].is_number() && d[1].is_number() && d[2].is_number()) {
-    Vec3 v{d[0].get<float>(), d[1].get<float>(), d[2].get<float>()};
-    if (glm::length(v) > 1e-3f) return glm::normalize(v);
+    glm::dvec3 v{d[0].get<double>(), d[1].get<double>(), d[2].get<double>()};
+    double len = glm::length(v);
+    if (std::isfinite(len) && len > 1e-3) return Vec3(v / len);
   }
   warnings.push_back("\"sunDirection\" must be three numbers, not all zero");
   return def;
@@ -55,16 +61,23 @@ std::array<std::shared_ptr<const SkyMaterial>, 3> ParseSkyLooks(const std::strin
     SkyMaterial m = BuiltIn(g);
     if (list && static_cast<size_t>(g) < list->size() && (*list)[static_cast<size_t>(g)].is_object()) {
       const json& e = (*list)[static_cast<size_t>(g)];
+      const std::string entry = "skies[" + std::to_string(g) + "]";
       m.top = ColorOf(e, "top", m.top, warnings);
       m.horizon = ColorOf(e, "horizon", m.horizon, warnings);
       m.ground = ColorOf(e, "ground", m.ground, warnings);
       m.sunDirection = ReadDirection(e, m.sunDirection, warnings);
       m.sunColor = ColorOf(e, "sunColor", m.sunColor, warnings);
-      m.sunIntensity = Num(e, "sunIntensity", m.sunIntensity, warnings);
+      m.sunIntensity = NumIn(e, "sunIntensity", m.sunIntensity, kSunIntensity, entry, warnings);
       m.ambient = ColorOf(e, "ambient", m.ambient, warnings);
       m.fogColor = ColorOf(e, "fogColor", m.fogColor, warnings);
-      m.fogStart = Num(e, "fogStart", m.fogStart, warnings);
-      m.fogEnd = Num(e, "fogEnd", m.fogEnd, warnings);
+      m.fogStart = NumIn(e, "fogStart", m.fogStart, kFogDistance, entry, warnings);
+      m.fogEnd = NumIn(e, "fogEnd", m.fogEnd, kFogDistance, entry, warnings);
+      if (!(m.fogEnd > m.fogStart)) {
+        warnings.push_back(entry + " \"fogEnd\" = " + NumText(m.fogEnd) +
+                           " is not past \"fogStart\" = " + NumText(m.fogStart) + "; using the default fog");
+        m.fogStart = BuiltIn(g).fogStart;
+        m.fogEnd = BuiltIn(g).fogEnd;
+      }
     } else if (list) {
       warnings.push_back("sky " + std::to_string(g + 1) + " is missing; using the built-in one");
     }

@@ -6,6 +6,7 @@
 
 #include "content/level_catalog.h"
 #include "content/look_parse.h"
+#include "content/road_path.h"
 
 namespace vt::content {
 
@@ -20,9 +21,31 @@ float TrackData::roadLength() const {
 namespace {
 
 // Far beyond any level; a bound on what a file can make us build.
-constexpr float kMaxRoadLength = 20000;
-constexpr size_t kMaxSegments = 1000;
+constexpr float kMaxRoadLength = 8000;
+constexpr size_t kMaxSegments = 400;
 constexpr size_t kMaxPlacements = 200;
+
+// What a real track can have (the file format in track_data.h lists them).
+constexpr Range kSeed{0, 1e9f};
+constexpr Range kWidth{6, 30};
+constexpr Range kLanes{1, 6};
+constexpr Range kSegmentLength{5, 2000};
+constexpr Range kTurn{-180, 180};
+constexpr Range kClimb{-150, 150};
+constexpr float kMinTurnRadius = 20;  // a bus's hairpin
+constexpr float kMaxGrade = 0.25f;    // climb over length
+constexpr Range kDropDepth{6, 200};
+constexpr Range kHillHeight{0, 200};
+constexpr Range kHillScale{20, 5000};
+constexpr Range kMargin{40, 400};
+constexpr Range kPeakHeight{0, 1e9f};
+constexpr Range kDensity{0, 4};
+constexpr Range kAhead{30, 400};
+constexpr Range kCarSpeed{1, 40};
+constexpr Range kSignalPhase{1, 120};
+constexpr Range kOffset{-20, 20};
+
+std::string Entry(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 Side ParseSide(const json& j, const char* key, std::vector<std::string>& warnings) {
   if (!j.contains(key)) return Side::None;
@@ -39,13 +62,13 @@ Side ParseSide(const json& j, const char* key, std::vector<std::string>& warning
 }
 
 // A placement given as a number or as an object with "at".
-bool PlacementAt(const json& j, float& at) {
+bool PlacementAt(const json& j, double& at) {
   if (j.is_number()) {
-    at = j.get<float>();
+    at = j.get<double>();
     return true;
   }
   if (j.is_object() && j.contains("at") && j["at"].is_number()) {
-    at = j["at"].get<float>();
+    at = j["at"].get<double>();
     return true;
   }
   return false;
@@ -54,29 +77,31 @@ bool PlacementAt(const json& j, float& at) {
 template <class T, class F>
 void ReadPlacements(const json& doc, const char* key, float length, std::vector<T>& out,
                     std::vector<std::string>& warnings, F&& fill) {
+  // fill(entry object, item, entry name)
   if (!doc.contains(key)) return;
   if (!doc[key].is_array()) {
     warnings.push_back(std::string("\"") + key + "\" is not a list; ignored");
     return;
   }
-  for (const json& e : doc[key]) {
+  for (size_t i = 0; i < doc[key].size(); ++i) {
+    const json& e = doc[key][i];
     if (out.size() >= kMaxPlacements) {
       warnings.push_back(std::string("more than ") + std::to_string(kMaxPlacements) + " entries in \"" + key +
                          "\"; the rest are ignored");
       break;
     }
     T item{};
-    float at = 0;
+    double at = 0;
     if (!PlacementAt(e, at) || !std::isfinite(at)) {
-      warnings.push_back(std::string("an entry of \"") + key + "\" has no distance; ignored");
+      warnings.push_back(Entry(key, i) + " has no distance; ignored");
       continue;
     }
     if (at < 0 || at > length) {
-      warnings.push_back(std::string("an entry of \"") + key + "\" lies off the road; ignored");
+      warnings.push_back(Entry(key, i) + " at " + NumText(at) + " lies off the road; ignored");
       continue;
     }
-    item.at = at;
-    if (e.is_object()) fill(e, item);
+    item.at = static_cast<float>(at);
+    if (e.is_object()) fill(e, item, Entry(key, i));
     out.push_back(item);
   }
 }
@@ -96,59 +121,82 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
   TrackData t;
   t.level = out.level;
   t.name = Str(doc, "name", "");
-  t.seed = static_cast<unsigned>(std::clamp(Num(doc, "seed", 1.f, warnings), 0.f, 1e9f));
+  t.seed = static_cast<unsigned>(NumIn(doc, "seed", 1.f, kSeed, "", warnings));
 
   if (!doc.contains("road") || !doc["road"].is_object()) {
     error = "no \"road\" object";
     return false;
   }
   const json& road = doc["road"];
-  t.roadWidth = Num(road, "width", 12.f, warnings);
-  t.lanes = static_cast<int>(Num(road, "lanes", 2.f, warnings));
-  if (!(t.roadWidth >= 6 && t.roadWidth <= 30)) {
-    error = "road width must be 6 to 30";
-    return false;
+  if (road.contains("width")) {
+    double w = road["width"].is_number() ? road["width"].get<double>() : NAN;
+    if (!(w >= kWidth.lo && w <= kWidth.hi)) {
+      error = OutOfRange("road", "width", w, kWidth);
+      return false;
+    }
+    t.roadWidth = static_cast<float>(w);
   }
-  t.lanes = std::clamp(t.lanes, 1, 6);
+  // Checked before the conversion to int: a float beyond int's range does not convert.
+  t.lanes = static_cast<int>(NumIn(road, "lanes", 2.f, kLanes, "road", warnings));
   if (!road.contains("segments") || !road["segments"].is_array() || road["segments"].empty()) {
     error = "the road has no segments";
     return false;
   }
-  for (const json& s : road["segments"]) {
+  const json& segments = road["segments"];
+  if (segments.size() > kMaxSegments) {
+    error = "the road has " + std::to_string(segments.size()) + " segments, more than " + std::to_string(kMaxSegments);
+    return false;
+  }
+  double total = 0;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const json& s = segments[i];
+    std::string entry = Entry("road.segments", i);
     if (!s.is_object() || !s.contains("length") || !s["length"].is_number()) {
-      error = "a road segment has no length";
+      error = entry + " has no length";
+      return false;
+    }
+    double len = s["length"].get<double>();
+    if (!(len >= kSegmentLength.lo && len <= kSegmentLength.hi)) {
+      error = OutOfRange(entry, "length", len, kSegmentLength);
       return false;
     }
     RoadSegment seg;
-    seg.length = s["length"].get<float>();
-    if (!(seg.length > 0 && seg.length < 5000)) {
-      error = "a road segment's length must be above 0";
-      return false;
+    seg.length = static_cast<float>(len);
+    total += len;
+    seg.turn = NumIn(s, "turn", 0.f, kTurn, entry, warnings);
+    // A tighter bend than a bus can take coils the road onto itself.
+    if (glm::radians(std::fabs(seg.turn)) * kMinTurnRadius > seg.length) {
+      warnings.push_back(entry + " \"turn\" = " + NumText(seg.turn) + " over " + NumText(seg.length) +
+                         " m bends tighter than a " + NumText(kMinTurnRadius) + " m radius; using the default");
+      seg.turn = 0;
     }
-    seg.turn = Num(s, "turn", 0.f, warnings);
-    seg.climb = Num(s, "climb", 0.f, warnings);
+    seg.climb = NumIn(s, "climb", 0.f, kClimb, entry, warnings);
+    if (std::fabs(seg.climb) > kMaxGrade * seg.length) {
+      warnings.push_back(entry + " \"climb\" = " + NumText(seg.climb) + " over " + NumText(seg.length) +
+                         " m is steeper than a grade of " + NumText(kMaxGrade) + "; using the default");
+      seg.climb = 0;
+    }
     seg.drop = ParseSide(s, "drop", warnings);
-    seg.dropDepth = std::clamp(Num(s, "dropDepth", 25.f, warnings), 6.f, 200.f);
+    seg.dropDepth = NumIn(s, "dropDepth", 25.f, kDropDepth, entry, warnings);
     seg.rail = ParseSide(s, "rail", warnings);
     t.segments.push_back(seg);
   }
-  float length = t.roadLength();
-  if (length > kMaxRoadLength || t.segments.size() > kMaxSegments) {
-    error = "the road is longer than " + std::to_string(static_cast<int>(kMaxRoadLength)) + " m or has more than " +
-            std::to_string(kMaxSegments) + " segments";
+  if (total > kMaxRoadLength) {
+    error = "the road is " + NumText(total) + " m long, more than " + NumText(kMaxRoadLength) + " m";
     return false;
   }
+  const float length = static_cast<float>(total);
 
   if (doc.contains("terrain") && doc["terrain"].is_object()) {
     const json& j = doc["terrain"];
-    t.terrain.hillHeight = std::clamp(Num(j, "hillHeight", t.terrain.hillHeight, warnings), 0.f, 200.f);
-    t.terrain.hillScale = std::max(20.f, Num(j, "hillScale", t.terrain.hillScale, warnings));
-    t.terrain.margin = std::clamp(Num(j, "margin", t.terrain.margin, warnings), 40.f, 400.f);
+    t.terrain.hillHeight = NumIn(j, "hillHeight", t.terrain.hillHeight, kHillHeight, "terrain", warnings);
+    t.terrain.hillScale = NumIn(j, "hillScale", t.terrain.hillScale, kHillScale, "terrain", warnings);
+    t.terrain.margin = NumIn(j, "margin", t.terrain.margin, kMargin, "terrain", warnings);
     t.terrain.grass = ColorOf(j, "grass", t.terrain.grass, warnings);
     t.terrain.rock = ColorOf(j, "rock", t.terrain.rock, warnings);
     t.terrain.verge = ColorOf(j, "verge", t.terrain.verge, warnings);
     t.terrain.peak = ColorOf(j, "peak", t.terrain.peak, warnings);
-    t.terrain.peakHeight = Num(j, "peakHeight", t.terrain.peakHeight, warnings);
+    t.terrain.peakHeight = NumIn(j, "peakHeight", t.terrain.peakHeight, kPeakHeight, "terrain", warnings);
   }
   if (doc.contains("look") && doc["look"].is_object()) {
     const json& j = doc["look"];
@@ -159,9 +207,9 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
   }
   if (doc.contains("scenery") && doc["scenery"].is_object()) {
     const json& j = doc["scenery"];
-    t.scenery.trees = std::clamp(Num(j, "trees", t.scenery.trees, warnings), 0.f, 4.f);
-    t.scenery.rocks = std::clamp(Num(j, "rocks", t.scenery.rocks, warnings), 0.f, 4.f);
-    t.scenery.houses = std::clamp(Num(j, "houses", t.scenery.houses, warnings), 0.f, 4.f);
+    t.scenery.trees = NumIn(j, "trees", t.scenery.trees, kDensity, "scenery", warnings);
+    t.scenery.rocks = NumIn(j, "rocks", t.scenery.rocks, kDensity, "scenery", warnings);
+    t.scenery.houses = NumIn(j, "houses", t.scenery.houses, kDensity, "scenery", warnings);
     t.scenery.leaf = ColorsOf(j, "leaf", t.scenery.leaf, warnings);
     t.scenery.trunk = ColorOf(j, "trunk", t.scenery.trunk, warnings);
     t.scenery.rock = ColorOf(j, "rock", t.scenery.rock, warnings);
@@ -179,31 +227,33 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
     error = "the finish must lie past the start and at least 10 m before the road's end";
     return false;
   }
-  t.endSection = std::clamp(Num(doc, "endSection", t.start + (t.finish - t.start) * 0.75f, warnings), t.start, length);
+  t.endSection = NumIn(doc, "endSection", t.start + (t.finish - t.start) * 0.75f, {t.start, length}, "", warnings);
 
   ReadPlacements<ScriptedCarSpec>(doc, "aiCarTriggers", length, t.aiCarTriggers, warnings,
-                                  [&](const json& e, ScriptedCarSpec& c) {
-                                    c.ahead = std::clamp(Num(e, "ahead", c.ahead, warnings), 30.f, 400.f);
-                                    c.speed = std::clamp(Num(e, "speed", c.speed, warnings), 1.f, 40.f);
+                                  [&](const json& e, ScriptedCarSpec& c, const std::string& entry) {
+                                    c.ahead = NumIn(e, "ahead", c.ahead, kAhead, entry, warnings);
+                                    c.speed = NumIn(e, "speed", c.speed, kCarSpeed, entry, warnings);
                                   });
   ReadPlacements<TrafficSpawnSpec>(doc, "traffic", length, t.traffic, warnings,
-                                   [&](const json& e, TrafficSpawnSpec& c) {
+                                   [&](const json& e, TrafficSpawnSpec& c, const std::string&) {
                                      if (e.contains("end") && e["end"].is_boolean()) c.end = e["end"].get<bool>();
                                    });
-  ReadPlacements<SignalSpec>(doc, "signals", length, t.signals, warnings, [&](const json& e, SignalSpec& c) {
-    c.red = std::clamp(Num(e, "red", c.red, warnings), 1.f, 120.f);
-    c.green = std::clamp(Num(e, "green", c.green, warnings), 1.f, 120.f);
-  });
-  ReadPlacements<ObstacleSpec>(doc, "obstacles", length, t.obstacles, warnings, [&](const json& e, ObstacleSpec& c) {
-    c.offset = Num(e, "offset", c.offset, warnings);
-  });
+  ReadPlacements<SignalSpec>(doc, "signals", length, t.signals, warnings,
+                             [&](const json& e, SignalSpec& c, const std::string& entry) {
+                               c.red = NumIn(e, "red", c.red, kSignalPhase, entry, warnings);
+                               c.green = NumIn(e, "green", c.green, kSignalPhase, entry, warnings);
+                             });
+  ReadPlacements<ObstacleSpec>(doc, "obstacles", length, t.obstacles, warnings,
+                               [&](const json& e, ObstacleSpec& c, const std::string& entry) {
+                                 c.offset = NumIn(e, "offset", c.offset, kOffset, entry, warnings);
+                               });
   if (doc.contains("boosters")) {
     if (doc["boosters"].is_array()) {
       for (const json& e : doc["boosters"]) {
         if (t.boosters.size() >= kMaxPlacements) break;
-        float at = 0;
+        double at = 0;
         if (PlacementAt(e, at) && at >= 0 && at <= length)
-          t.boosters.push_back(at);
+          t.boosters.push_back(static_cast<float>(at));
         else
           warnings.push_back("a booster has no distance on the road; ignored");
       }
@@ -211,6 +261,8 @@ bool ParseTrack(const std::string& text, TrackData& out, std::string& error, std
       warnings.push_back("\"boosters\" is not a list; ignored");
     }
   }
+  RoadPath path(t);
+  if (!CheckRoadShape(t, path, error)) return false;
   out = std::move(t);
   return true;
 }

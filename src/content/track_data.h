@@ -24,6 +24,20 @@
 // bends right. "drop" lowers the land beside the road on that side ("left",
 // "right" or "both") into a ravine with a fail zone at its floor; "rail"
 // puts a guard rail on that side.
+//
+// What a real track can have. A value outside its range is logged (file,
+// entry, value) and treated as malformed: the default for an optional value,
+// the fallback track for "width" and a segment's "length".
+//   seed 0..1e9; road.width 6..30; road.lanes 1..6; at most 400 segments
+//   and 8000 m of road; a segment's length 5..2000, turn -180..180 and no
+//   tighter than a 20 m radius, climb -150..150 and no steeper than a grade
+//   of 0.25, dropDepth 6..200; terrain.hillHeight 0..200, hillScale 20..5000,
+//   margin 40..400, peakHeight 0..1e9; scenery densities 0..4; start 4 or
+//   more and before the road's end; finish at least 50 m past the start and
+//   10 m before the end; endSection from the start to the end; at most 200
+//   entries per placement list, each on the road; aiCarTriggers ahead
+//   30..400, speed 1..40; signals red and green 1..120; obstacles offset
+//   -20..20. The road as built must then pass CheckRoadShape (road_path.h).
 #include <string>
 #include <vector>
 

@@ -3,6 +3,13 @@
 // opponent buses and the traffic vehicles. A missing or broken table is
 // logged and replaced by plain built-in entries, so a race always has
 // vehicles.
+//
+// What a real vehicle can have; a value outside its range is logged (file,
+// entry, value) and replaced by the entry's default, as a malformed one is:
+// topSpeed 20..250 km/h, a bus's mass 1000..40000 kg, engineTorque
+// 200..6000, a traffic vehicle's mass 500..20000 kg, centerOfMassY 0..2,
+// size [1.2..3, 1.2..4.6, 3..15] m, clearance 0.2..1, wheelRadius
+// 0.25..0.9. A table holds at most 32 entries; the rest are ignored.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // vehicles drive their path once started, and the three sky looks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "content/assets.h"
@@ -137,6 +138,16 @@ TEST_F(TrackFeaturesTest, ThreeSkyLooksOnePerLevelGroup) {
   EXPECT_TRUE(log.Contains("skies test: \"top\" is not a colour"));
   EXPECT_TRUE(log.Contains("sky 2 is missing"));
   for (const auto& s : broken) EXPECT_NE(s, nullptr);
+
+  auto hostile = content::ParseSkyLooks(
+      R"({"skies": [{"sunIntensity": 1e30, "fogStart": 500, "fogEnd": 100, "sunDirection": [1e308, 1e308, 0]}]})",
+      "hostile");
+  EXPECT_TRUE(log.Contains("skies hostile: skies[0] \"sunIntensity\" = 1e+30 is outside 0 to 8"));
+  EXPECT_TRUE(log.Contains("skies[0] \"fogEnd\" = 100 is not past \"fogStart\" = 500"));
+  EXPECT_TRUE(log.Contains("\"sunDirection\" must be three numbers"));
+  EXPECT_EQ(hostile[0]->sunIntensity, SkyMaterial{}.sunIntensity);
+  EXPECT_LT(hostile[0]->fogStart, hostile[0]->fogEnd);
+  EXPECT_TRUE(std::isfinite(hostile[0]->sunDirection.x));
 }
 
 }  // namespace

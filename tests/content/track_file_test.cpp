@@ -36,7 +36,7 @@ class TrackFileTest : public ContentFixture {
 
 struct BrokenCase {
   const char* name;
-  const char* text;
+  std::string text;
   const char* reason;  // part of the log line
 };
 
@@ -66,13 +66,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"NoRoad", "{\"name\": \"x\"}", "no \"road\""},
                       BrokenCase{"NoSegments", "{\"road\": {\"segments\": []}}", "no segments"},
                       BrokenCase{"SegmentWithoutLength", "{\"road\": {\"segments\": [{\"turn\": 20}]}}", "no length"},
-                      BrokenCase{"NegativeLength", "{\"road\": {\"segments\": [{\"length\": -5}]}}", "above 0"},
+                      BrokenCase{"NegativeLength", "{\"road\": {\"segments\": [{\"length\": -5}]}}",
+                                 "road.segments[0] \"length\" = -5 is outside 5 to 2000"},
+                      BrokenCase{"HugeWidth", "{\"road\": {\"width\": 1e300, \"segments\": [{\"length\": 400}]}}",
+                                 "road \"width\" = 1e+300 is outside 6 to 30"},
+                      BrokenCase{"TooManySegments",
+                                 "{\"road\": {\"segments\": [" +
+                                     [] {
+                                       std::string s;
+                                       for (int i = 0; i < 401; ++i)
+                                         s += std::string(i ? "," : "") + "{\"length\": 10}";
+                                       return s;
+                                     }() +
+                                     "]}}",
+                                 "401 segments, more than 400"},
+                      BrokenCase{"Coiled",
+                                 // 170 degrees every 60 m passes the turn range but circles a 20 m ring.
+                                 "{\"road\": {\"segments\": [{\"length\": 60, \"turn\": 170}, {\"length\": 60, "
+                                 "\"turn\": 170}, {\"length\": 60, \"turn\": 170}, {\"length\": 60, \"turn\": 170}, "
+                                 "{\"length\": 60, \"turn\": 170}, {\"length\": 60, \"turn\": 170}]}}",
+                                 "comes back across itself"},
                       BrokenCase{"FinishOffTheRoad", "{\"road\": {\"segments\": [{\"length\": 300}]}, \"finish\": 900}",
                                  "finish"},
                       BrokenCase{"TooLong",
-                                 "{\"road\": {\"segments\": [{\"length\": 4000}, {\"length\": 4000}, {\"length\": "
-                                 "4000}, {\"length\": 4000}, {\"length\": 4000}, {\"length\": 4000}]}}",
-                                 "longer than"},
+                                 "{\"road\": {\"segments\": [{\"length\": 2000}, {\"length\": 2000}, {\"length\": "
+                                 "2000}, {\"length\": 2000}, {\"length\": 2000}]}}",
+                                 "more than 8000 m"},
                       BrokenCase{"Empty", "", "not a JSON document"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -94,8 +113,40 @@ TEST_F(TrackFileTest, UnusableValuesAreLoggedAndSkippedWithoutAFallback) {
   EXPECT_FALSE(Loader(lvl)->usedFallback());
   EXPECT_TRUE(log.Contains("\"grass\" is not a colour"));
   EXPECT_TRUE(log.Contains("booster"));
-  EXPECT_TRUE(log.Contains("\"traffic\" has no distance"));
+  EXPECT_TRUE(log.Contains("traffic[0] has no distance"));
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Booster").size(), 1u);
+}
+
+// Values no real track has, each logged with its file, entry and value and
+// replaced by the default: the road stays a plain, finite, raceable one.
+TEST_F(TrackFileTest, OutOfRangeValuesAreLoggedAndReplacedByTheirDefaults) {
+  LogCapture log;
+  GameObject* lvl = LevelFrom(R"({"seed": -3, "road": {"lanes": 1e30, "segments": [
+      {"length": 200, "climb": 1e33}, {"length": 200, "turn": 1e38}, {"length": 200, "turn": 720},
+      {"length": 40, "turn": 170}, {"length": 200, "climb": 90, "dropDepth": 1e9}]},
+      "terrain": {"hillHeight": 1e20, "margin": -5}, "scenery": {"trees": 1e9},
+      "finish": 800, "endSection": 1e9,
+      "signals": [{"at": 300, "red": 0}], "obstacles": [{"at": 400, "offset": 1e6}],
+      "aiCarTriggers": [{"at": 200, "speed": 1e30}]})");
+  auto* loader = Loader(lvl);
+  EXPECT_FALSE(loader->usedFallback());
+  for (const char* line :
+       {"\"seed\" = -3 is outside", "road \"lanes\" = 1e+30 is outside 1 to 6",
+        "road.segments[0] \"climb\" = 1e+33 is outside -150 to 150", "road.segments[1] \"turn\" = 1e+38",
+        "road.segments[2] \"turn\" = 720", "road.segments[3] \"turn\" = 170 over 40 m bends tighter",
+        "road.segments[4] \"climb\" = 90 over 200 m is steeper", "road.segments[4] \"dropDepth\" = 1e+09",
+        "terrain \"hillHeight\" = 1e+20", "terrain \"margin\" = -5", "scenery \"trees\" = 1e+09",
+        "\"endSection\" = 1e+09", "signals[0] \"red\" = 0", "obstacles[0] \"offset\" = 1e+06",
+        "aiCarTriggers[0] \"speed\" = 1e+30"}) {
+    EXPECT_EQ(log.Count(line), 1) << line;
+  }
+  for (const auto& l : log.lines()) {
+    if (l.find("is outside") != std::string::npos) {
+      EXPECT_NE(l.find(path_), std::string::npos) << l;
+    }
+  }
+  EXPECT_NEAR(loader->info().roadLength, 840, 1);
+  EXPECT_LT(loader->info().maxGrade, 0.3f);
 }
 
 // A level template is cheap to keep: nothing is built until a copy is

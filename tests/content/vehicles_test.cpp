@@ -71,6 +71,33 @@ TEST_F(VehiclesTest, BrokenTablesAreLoggedAndLeaveWorkingEntries) {
   EXPECT_TRUE(log.Contains("not an object"));
 }
 
+TEST_F(VehiclesTest, OutOfRangeValuesAndOverlongTablesAreLoggedAndBounded) {
+  LogCapture log;
+  auto buses = content::ParseBusTable(
+      R"({"buses": [{"name": "X", "topSpeed": 1e30, "mass": -4, "engineTorque": 1e300, "size": [2, 1e9, 10],
+                     "wheelRadius": 0, "clearance": 5}]})",
+      "b.json");
+  ASSERT_EQ(buses.size(), 1u);
+  const BusSpec plain = content::ParseBusTable(R"({"buses": [{}]})", "plain.json")[0];
+  EXPECT_EQ(buses[0].topSpeed, plain.topSpeed);
+  EXPECT_EQ(buses[0].mass, plain.mass);
+  EXPECT_EQ(buses[0].engineTorque, plain.engineTorque);
+  EXPECT_EQ(buses[0].look.size, plain.look.size);
+  EXPECT_EQ(buses[0].look.wheelRadius, plain.look.wheelRadius);
+  for (const char* line : {"b.json: buses[0] \"topSpeed\" = 1e+30 is outside 20 to 250", "buses[0] \"mass\" = -4",
+                           "buses[0] \"engineTorque\" = 1e+300", "buses[0] \"size[1] (height)\" = 1e+09",
+                           "buses[0] \"wheelRadius\" = 0", "buses[0] \"clearance\" = 5"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+
+  std::string many = R"({"vehicles": [)";
+  for (int i = 0; i < 10000; ++i) many += std::string(i ? "," : "") + R"({"mass": 1e40})";
+  auto traffic = content::ParseTrafficTable(many + "]}", "t.json");
+  EXPECT_EQ(traffic.size(), 32u);
+  EXPECT_EQ(log.Count("t.json: 10000 entries, more than 32; the rest are ignored"), 1);
+  EXPECT_EQ(log.Count("\"mass\" = 1e+40"), 32);
+  EXPECT_EQ(traffic[0].mass, content::TrafficSpec{}.mass);
+}
+
 TEST_F(VehiclesTest, BusTemplatesHaveTheirPartsAndStandOnTheirWheels) {
   std::vector<BusSpec> buses = content::LoadPlayerBuses();
   GameObject* tmpl = content::MakeBusTemplate(buses[5], false, "Bus_6");

@@ -1,0 +1,17 @@
+#pragma once
+// The entry points of the content fuzz targets, shared by the libFuzzer
+// programs (clang) and the corpus replay test (the ordinary build). Each
+// feeds one document to the game's own reader and aborts if what comes out
+// is something the game must never build from: a value outside its range,
+// or a track that passed the shape check yet is not finite and bounded.
+#include <cstddef>
+#include <cstdint>
+
+namespace vt::fuzz {
+
+void TrackFile(const uint8_t* data, size_t size);
+// The same text as a bus table and as a traffic table.
+void VehicleTables(const uint8_t* data, size_t size);
+void SkyLooks(const uint8_t* data, size_t size);
+
+}  // namespace vt::fuzz
