@@ -57,4 +57,6 @@ void AdManager::ShowToast(const std::string& msg) {
   Debug::Log("AdManager.ShowToast(\"" + msg + "\"): toasts are not built yet");
 }
 
+void AdManager::ShowMoreGames() { Debug::Log("AdManager.ShowMoreGames: the more-games view is not built yet"); }
+
 }  // namespace vt

@@ -48,6 +48,8 @@ class AdManager : public Component {
   void FacebookShare(int rewardCoins);
   // A short system message.
   void ShowToast(const std::string& msg);
+  // The more-games web view.
+  void ShowMoreGames();
 
   void Awake() override;
   void OnDestroy() override;

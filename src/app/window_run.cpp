@@ -152,6 +152,7 @@ void WindowRun::HandleWindowEvent(const SDL_Event& e) {
 
 bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   if (!ok() || closed_) return false;
+  input_->SyncTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {

@@ -112,40 +112,48 @@ PicturePtr Draw(const Face& f, const std::string& name) {
   if (f.hair == Hair::Long)
     pic.Fill(Shade(f.hairColor, 0.8f), clip([](Vec2 p) { return Box(p, {0.5f, 0.55f}, {0.23f, 0.2f}, 0.1f); }));
   pic.Fill(f.shirt, clip([](Vec2 p) { return Ellipse(p, {0.5f, 1.02f}, {0.34f, 0.3f}); }));
-  pic.Fill(Shade(f.shirt, 0.8f), clip([](Vec2 p) { return Outline(Ellipse(p, {0.5f, 1.02f}, {0.34f, 0.3f}), 0.008f); }));
+  pic.Fill(Shade(f.shirt, 0.8f), clip([](Vec2 p) {
+             return Outline(Ellipse(p, {0.5f, 1.02f}, {0.34f, 0.3f}), 0.008f);
+           }));
   pic.Fill(Shade(f.skin, 0.85f), [](Vec2 p) { return Box(p, {0.5f, 0.68f}, {0.06f, 0.08f}, 0.02f); });
-  pic.Fill(Shade(f.skin, 0.85f),
-           [](Vec2 p) { return sdf::Triangle(p, {0.435f, 0.735f}, {0.565f, 0.735f}, {0.5f, 0.83f}); });
+  pic.Fill(Shade(f.skin, 0.85f), [](Vec2 p) {
+    return sdf::Triangle(p, {0.435f, 0.735f}, {0.565f, 0.735f}, {0.5f, 0.83f});
+  });
 
   // The head.
-  pic.Fill(Shade(f.skin, 0.92f),
-           [](Vec2 p) { return Union(Circle(p, {0.305f, 0.49f}, 0.045f), Circle(p, {0.695f, 0.49f}, 0.045f)); });
+  pic.Fill(Shade(f.skin, 0.92f), [](Vec2 p) {
+    return Union(Circle(p, {0.305f, 0.49f}, 0.045f), Circle(p, {0.695f, 0.49f}, 0.045f));
+  });
   pic.Fill(f.skin, [](Vec2 p) { return Ellipse(p, {0.5f, 0.46f}, {0.19f, 0.225f}); });
   if (f.extras & kBeard)
     pic.Fill(f.hairColor, [](Vec2 p) { return Intersect(Ellipse(p, {0.5f, 0.47f}, {0.195f, 0.23f}), 0.52f - p.y); });
-  pic.Fill(Color::FromRgba8(240, 110, 110, 80),
-           [](Vec2 p) { return Union(Circle(p, {0.39f, 0.55f}, 0.032f), Circle(p, {0.61f, 0.55f}, 0.032f)); });
+  pic.Fill(Color::FromRgba8(240, 110, 110, 80), [](Vec2 p) {
+    return Union(Circle(p, {0.39f, 0.55f}, 0.032f), Circle(p, {0.61f, 0.55f}, 0.032f));
+  });
 
   // Eyes, brows, nose and a smile.
   const Color dark = Color::FromRgba8(34, 28, 30);
   pic.Fill(dark, [](Vec2 p) {
     return Union(Ellipse(p, {0.43f, 0.47f}, {0.022f, 0.03f}), Ellipse(p, {0.57f, 0.47f}, {0.022f, 0.03f}));
   });
-  pic.Fill(Color::White(),
-           [](Vec2 p) { return Union(Circle(p, {0.437f, 0.46f}, 0.008f), Circle(p, {0.577f, 0.46f}, 0.008f)); });
+  pic.Fill(Color::White(), [](Vec2 p) {
+    return Union(Circle(p, {0.437f, 0.46f}, 0.008f), Circle(p, {0.577f, 0.46f}, 0.008f));
+  });
   pic.Fill(Shade(f.hairColor, 0.9f), [](Vec2 p) {
     return Union(Segment(p, {0.40f, 0.415f}, {0.46f, 0.405f}, 0.009f),
                  Segment(p, {0.54f, 0.405f}, {0.60f, 0.415f}, 0.009f));
   });
   pic.Fill(Shade(f.skin, 0.78f), [](Vec2 p) { return Segment(p, {0.5f, 0.49f}, {0.49f, 0.535f}, 0.008f); });
-  pic.Fill(Color::FromRgba8(150, 40, 50),
-           [](Vec2 p) { return Intersect(Outline(Circle(p, {0.5f, 0.53f}, 0.07f), 0.01f), 0.575f - p.y); });
+  pic.Fill(Color::FromRgba8(150, 40, 50), [](Vec2 p) {
+    return Intersect(Outline(Circle(p, {0.5f, 0.53f}, 0.07f), 0.01f), 0.575f - p.y);
+  });
 
   if (f.extras & kHelmet) {
     // A racing helmet: the shell round the face, a visor stripe over the brow.
-    pic.Fill(f.accent, clip([](Vec2 p) {
-               return Subtract(Ellipse(p, {0.5f, 0.44f}, {0.255f, 0.275f}), Box(p, {0.5f, 0.52f}, {0.165f, 0.1f}, 0.07f));
-             }));
+    pic.Fill(
+        f.accent, clip([](Vec2 p) {
+          return Subtract(Ellipse(p, {0.5f, 0.44f}, {0.255f, 0.275f}), Box(p, {0.5f, 0.52f}, {0.165f, 0.1f}, 0.07f));
+        }));
     pic.Fill(Color::White(), [](Vec2 p) {
       return Intersect(Box(p, {0.5f, 0.3f}, {0.03f, 0.13f}), Ellipse(p, {0.5f, 0.44f}, {0.255f, 0.275f}));
     });
@@ -155,20 +163,20 @@ PicturePtr Draw(const Face& f, const std::string& name) {
   }
   if (f.extras & kHeadband) pic.Fill(f.accent, [](Vec2 p) { return Box(p, {0.5f, 0.36f}, {0.2f, 0.022f}, 0.01f); });
   if (f.extras & kCap) {
-    pic.Fill(f.accent,
-             [](Vec2 p) { return Intersect(Ellipse(p, {0.5f, 0.38f}, {0.22f, 0.175f}), p.y - 0.375f); });
+    pic.Fill(f.accent, [](Vec2 p) { return Intersect(Ellipse(p, {0.5f, 0.38f}, {0.22f, 0.175f}), p.y - 0.375f); });
     pic.Fill(Shade(f.accent, 0.75f), [](Vec2 p) { return Ellipse(p, {0.6f, 0.375f}, {0.2f, 0.03f}); });
   }
   if (f.extras & kGlasses)
     pic.Fill(dark, [](Vec2 p) {
-      return Union(Union(Outline(Circle(p, {0.43f, 0.47f}, 0.045f), 0.007f),
-                         Outline(Circle(p, {0.57f, 0.47f}, 0.045f), 0.007f)),
-                   Segment(p, {0.475f, 0.465f}, {0.525f, 0.465f}, 0.006f));
+      return Union(
+          Union(Outline(Circle(p, {0.43f, 0.47f}, 0.045f), 0.007f), Outline(Circle(p, {0.57f, 0.47f}, 0.045f), 0.007f)),
+          Segment(p, {0.475f, 0.465f}, {0.525f, 0.465f}, 0.006f));
     });
   if (f.extras & kShades)
     pic.Fill(Color::FromRgba8(20, 20, 26), [](Vec2 p) {
-      return Union(Union(Box(p, {0.43f, 0.47f}, {0.05f, 0.03f}, 0.015f), Box(p, {0.57f, 0.47f}, {0.05f, 0.03f}, 0.015f)),
-                   Segment(p, {0.47f, 0.46f}, {0.53f, 0.46f}, 0.008f));
+      return Union(
+          Union(Box(p, {0.43f, 0.47f}, {0.05f, 0.03f}, 0.015f), Box(p, {0.57f, 0.47f}, {0.05f, 0.03f}, 0.015f)),
+          Segment(p, {0.47f, 0.46f}, {0.53f, 0.46f}, 0.008f));
     });
 
   // The badge's rim.

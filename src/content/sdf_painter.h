@@ -67,8 +67,8 @@ class SdfPainter {
     const float px = 1.f / static_cast<float>(size_);
     for (int y = 0; y < size_; ++y) {
       const float t = (y + 0.5f) * px;
-      const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                    top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+      const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                    top.a + (bottom.a - top.a) * t};
       for (int x = 0; x < size_; ++x) {
         const Vec2 p{(x + 0.5f) * px, t};
         const float cover = std::clamp(0.5f - shape(p) / px, 0.f, 1.f);

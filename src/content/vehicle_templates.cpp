@@ -40,8 +40,10 @@ JointSpring SpringFor(float cornerMass, float travel) {
   return s;
 }
 
+float WheelWidth(float radius) { return std::min(0.45f, radius * 0.7f); }
+
 void AddWheels(GameObject& root, const WheelSetup& w, float wheelMass) {
-  auto mesh = WheelMesh(w.radius, std::min(0.45f, w.radius * 0.7f));
+  auto mesh = WheelMesh(w.radius, WheelWidth(w.radius));
   for (int i = 0; i < 4; ++i) {
     GameObject* obj = GameObject::Create(kWheelNames[i], &root);
     obj->setLayer(w.layer);
@@ -59,6 +61,20 @@ void AddWheels(GameObject& root, const WheelSetup& w, float wheelMass) {
     m->AddComponent<MeshRenderer>()->setSharedMesh(mesh);
     m->AddComponent<WheelVisual>();
   }
+}
+
+// A bus's wheels: where they sit under its body.
+WheelSetup BusWheels(const BusSpec& entry) {
+  const VehicleLook& look = entry.look;
+  WheelSetup w;
+  w.radius = look.wheelRadius;
+  w.suspension = 0.3f;
+  w.cornerMass = entry.mass * 0.25f;
+  w.track = look.size.x - 0.45f;
+  w.front = look.size.z * 0.5f - std::max(1.6f, look.size.z * 0.2f);
+  w.rear = -look.size.z * 0.5f + std::max(1.8f, look.size.z * 0.25f);
+  w.layer = kDefaultLayer;
+  return w;
 }
 
 GameObject* Holder(const std::string& name, GameObject* parent) {
@@ -87,15 +103,7 @@ GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::stri
   GameObject* model = GameObject::Create("Body", bus);
   model->AddComponent<MeshRenderer>()->setSharedMesh(BusBodyMesh(look));
 
-  WheelSetup w;
-  w.radius = look.wheelRadius;
-  w.suspension = 0.3f;
-  w.cornerMass = entry.mass * 0.25f;
-  w.track = look.size.x - 0.45f;
-  w.front = look.size.z * 0.5f - std::max(1.6f, look.size.z * 0.2f);
-  w.rear = -look.size.z * 0.5f + std::max(1.8f, look.size.z * 0.25f);
-  w.layer = kDefaultLayer;
-  AddWheels(*bus, w, 60 + entry.mass * 0.004f);
+  AddWheels(*bus, BusWheels(entry), 60 + entry.mass * 0.004f);
 
   auto* vc = bus->AddComponent<VehicleController>();
   vc->setTopSpeed(entry.topSpeed);
@@ -116,6 +124,20 @@ GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::stri
     text->alignment = TextAnchor::MiddleCenter;
     text->color = Color::White();
     text->bold = true;
+  }
+  return bus;
+}
+
+GameObject* MakeBusModel(const BusSpec& entry, const std::string& name, GameObject* parent) {
+  GameObject* bus = GameObject::Create(name, parent);
+  GameObject::Create("Body", bus)->AddComponent<MeshRenderer>()->setSharedMesh(BusBodyMesh(entry.look));
+  const WheelSetup w = BusWheels(entry);
+  auto mesh = WheelMesh(w.radius, WheelWidth(w.radius));
+  for (int i = 0; i < 4; ++i) {
+    GameObject* wheel = GameObject::Create(kWheelNames[i], bus);
+    // Resting on the ground, as the race's wheels do at half travel.
+    wheel->transform().setLocalPosition({(i % 2 ? 0.5f : -0.5f) * w.track, w.radius, i < 2 ? w.front : w.rear});
+    wheel->AddComponent<MeshRenderer>()->setSharedMesh(mesh);
   }
   return bus;
 }

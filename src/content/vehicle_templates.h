@@ -30,6 +30,10 @@ namespace vt::content {
 
 GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent = nullptr);
 GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent = nullptr);
+// A bus's look alone, for showing it (the garage): "Body" and the four wheels
+// ("Wheel_FL", ...) with their meshes where the template has them, on the
+// ground, with no physics. Active.
+GameObject* MakeBusModel(const BusSpec& entry, const std::string& name, GameObject* parent = nullptr);
 
 // Every vehicle template of the game, built from the tables, under an
 // inactive holder each (so nothing of them runs until copied).

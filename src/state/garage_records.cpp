@@ -22,6 +22,10 @@ bool ReadFlags(const Json& doc, const char* name, std::vector<bool>& flags) {
     LogMalformed(std::string("\"") + name + (it == doc.end() ? "\" is missing" : "\" is not an array"));
     return false;
   }
+  if (flags.size() > it->size())
+    Debug::LogWarning("Ownership document \"data_store\": \"" + std::string(name) + "\" holds " +
+                      std::to_string(it->size()) + " flags for " + std::to_string(flags.size()) +
+                      " items; the rest keep our flags");
   if (flags.size() < it->size()) flags.resize(it->size(), false);
   bool whole = true;
   for (std::size_t i = 0; i < it->size(); ++i) {

@@ -19,8 +19,8 @@ struct ListDataStore {
   // text is no document: nothing changes. What the document does not hold
   // well (not JSON, a missing or non-array member, a non-boolean element) is
   // logged and keeps our flag; well-formed elements replace ours, and elements
-  // past the end of our arrays are added. Returns false when anything was
-  // malformed.
+  // past the end of our arrays are added (a shorter array than ours is
+  // logged). Returns false when anything was malformed.
   bool FromJsonOverwrite(std::string_view json);
 
   bool operator==(const ListDataStore&) const = default;

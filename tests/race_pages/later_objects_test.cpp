@@ -6,6 +6,7 @@
 #include "menu/level_selection_page.h"
 #include "menu/menu_demo_control.h"
 #include "menu/sound_manager.h"
+#include "platform/audio/audio_source.h"
 #include "race_fixture.h"
 #include "state/pref_keys.h"
 
@@ -67,8 +68,9 @@ TEST_F(LaterObjectsTest, SoundAndMenuControllerAreCalledWhenTheyExist) {
     SCOPED_TRACE(present ? "present" : "absent");
     StartRace();
     GameObject* moreGames = nullptr;
+    SoundManager* sound = nullptr;
     if (present) {
-      GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+      sound = SoundManager::Create(nullptr);
       auto* menu = GameObject::Create("MenuDemoControl")->AddComponent<MenuDemoControl>();
       moreGames = GameObject::Create("pn_moregame");
       menu->pn_moregame = moreGames;
@@ -77,8 +79,10 @@ TEST_F(LaterObjectsTest, SoundAndMenuControllerAreCalledWhenTheyExist) {
     ui()->ShowLevelComplete();
     pages_.levelFail->Open();
     pages_.levelComplete->Retry();
-    EXPECT_EQ(log.Count("SoundManager.LevelWin"), present ? 1 : 0);
-    EXPECT_EQ(log.Count("SoundManager.LevelFail"), present ? 1 : 0);
+    if (sound) {
+      EXPECT_TRUE(sound->audio_levelWin->isPlaying());
+      EXPECT_TRUE(sound->audio_levelFail->isPlaying());
+    }
     // The retry hides the menu controller's more-games panel.
     if (moreGames) {
       EXPECT_FALSE(moreGames->activeSelf());

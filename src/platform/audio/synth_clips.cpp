@@ -216,6 +216,25 @@ AudioClipPtr FailJingle() {
   return clip;
 }
 
+AudioClipPtr Shuffle() {
+  static const AudioClipPtr clip = [] {
+    std::vector<float> s = Silence(3.0);
+    // Ticks 40 ms apart at first, stretching to 200 ms; the pitch climbs a little with each.
+    double t = 0, gap = 0.04;
+    int k = 0;
+    while (t < 2.8) {
+      AddNote(s, 84 + (k % 3) * 2, t, 0.06, 0.45f, {1, 0.4f, 0.2f}, 0.02);
+      t += gap;
+      gap *= 1.06;
+      ++k;
+    }
+    AddNote(s, 91, 2.82, 0.18, 0.5f, {1, 0.5f, 0.25f}, 0.08);
+    Normalise(s, 0.7f);
+    return Make("Shuffle", std::move(s));
+  }();
+  return clip;
+}
+
 AudioClipPtr MenuMusic() {
   static const AudioClipPtr clip =
       Make("MenuMusic",
@@ -243,6 +262,7 @@ AudioClipPtr ByName(std::string_view name) {
   if (name == "Click") return Click();
   if (name == "WinJingle") return WinJingle();
   if (name == "FailJingle") return FailJingle();
+  if (name == "Shuffle") return Shuffle();
   if (name == "MenuMusic") return MenuMusic();
   if (name == "LevelSelectionMusic") return LevelSelectionMusic();
   if (name == "RaceMusic") return RaceMusic();

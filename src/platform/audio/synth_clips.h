@@ -20,6 +20,8 @@ AudioClipPtr Click();
 // A rising fanfare for a race won, and a falling one for a race lost.
 AudioClipPtr WinJingle();
 AudioClipPtr FailJingle();
+// A quick run of ticks that slows down, like a spinning wheel of pictures (3 s).
+AudioClipPtr Shuffle();
 // Music loops: the menu, the level selection, the race.
 AudioClipPtr MenuMusic();
 AudioClipPtr LevelSelectionMusic();

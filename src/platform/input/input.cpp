@@ -28,6 +28,12 @@ Touch Input::GetTouch(int i) {
   return System()->touches()[static_cast<size_t>(i)];
 }
 
+const std::string& Input::inputString() {
+  static const std::string none;
+  auto* s = System();
+  return s ? s->inputString() : none;
+}
+
 bool Input::GetKey(KeyCode k) {
   auto* s = System();
   return s && k < KeyCode::Count && s->GetKey(k);

@@ -2,6 +2,7 @@
 // The engine's input facade, in the engine's own words, over the current
 // engine's InputSystem. Without one, every query reads as "nothing pressed".
 // Positions are screen pixels, origin bottom-left, +y up (see input_system.h).
+#include <string>
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -20,6 +21,9 @@ struct Input {
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
   static bool anyKeyDown();
+
+  // The text typed this frame (UTF-8, "\b" for each backspace); see InputSystem::TypeText.
+  static const std::string& inputString();
 
   static Vec2 mousePosition();
   static bool GetMouseButton(int button);

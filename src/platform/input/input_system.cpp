@@ -18,6 +18,9 @@ void InputSystem::KeyDown(KeyCode key) {
 void InputSystem::KeyUp(KeyCode key) {
   if (key != KeyCode::None && key < KeyCode::Count) queue_.push_back({Kind::Key, static_cast<int>(key), false});
 }
+void InputSystem::TypeText(std::string_view utf8) {
+  if (!utf8.empty()) queue_.push_back({.kind = Kind::Text, .text = std::string(utf8)});
+}
 void InputSystem::PointerMove(Vec2 p) { queue_.push_back({Kind::Move, 0, false, p}); }
 void InputSystem::PointerDown(int b) {
   if (ValidButton(b)) queue_.push_back({Kind::Mouse, b, true});
@@ -45,6 +48,7 @@ void InputSystem::BeginFrame() {
   mouse_.ClearEdges();
   pad_.ClearEdges();
   wheel_ = Vec2{0};
+  typed_.clear();
 
   // Touches that ended last frame are gone; the rest stand still until a move says otherwise.
   for (size_t i = touches_.size(); i-- > 0;) {
@@ -75,6 +79,9 @@ bool InputSystem::Apply(const Event& e) {
     case Kind::Mouse:
       if (mouse_.Blocks(code, e.press)) return false;
       mouse_.Apply(code, e.press);
+      return true;
+    case Kind::Text:
+      typed_ += e.text;
       return true;
     case Kind::Move:
       mousePos_ = e.pos;

@@ -70,6 +70,16 @@ class InputSystem : public Subsystem {
   void SetGamepadButton(GamepadButton button, bool pressed);
   // Focus lost: every held key and button is released, every touch canceled.
   void ReleaseAll();
+  // Typed text, UTF-8, as the keyboard's text input produces it; "\b" stands
+  // for one backspace. Whatever the window reports and whatever a script
+  // types (the scenario runner's `type`) comes in here; the focused text
+  // field (platform/ui/input_field.h) takes it in the next frame.
+  void TypeText(std::string_view utf8);
+
+  // A text field has the focus and wants typed text. The window's driver
+  // starts the platform's text input while this is set, and stops it after.
+  void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+  bool textInputWanted() const { return textInputWanted_; }
 
   // While on, the first finger down also acts as mouse button 0 and moves the
   // mouse position, as on a phone (the camera rig reads the pointer position).
@@ -108,6 +118,9 @@ class InputSystem : public Subsystem {
   // An unknown name reads 0 and is logged once.
   float GetAxis(std::string_view name) const;
 
+  // The text typed this frame, in order (UTF-8, "\b" for each backspace).
+  const std::string& inputString() const { return typed_; }
+
  private:
   template <size_t N>
   struct Edges {
@@ -137,7 +150,8 @@ class InputSystem : public Subsystem {
     PadConnected,
     PadAxis,
     PadButton,
-    ReleaseAll
+    ReleaseAll,
+    Text
   };
   struct Event {
     Kind kind;
@@ -145,6 +159,7 @@ class InputSystem : public Subsystem {
     bool press = false;
     Vec2 pos{0};
     float value = 0;
+    std::string text{};
   };
 
   template <class E>
@@ -171,6 +186,8 @@ class InputSystem : public Subsystem {
   std::optional<int> mouseFinger_;  // the finger acting as mouse button 0
   bool mouseFollowsTouch_ = false;
   bool padConnected_ = false;
+  std::string typed_;
+  bool textInputWanted_ = false;
   float axes_[static_cast<size_t>(GamepadAxis::Count)] = {};
   mutable std::set<std::string, std::less<>> unknownAxes_;
 };

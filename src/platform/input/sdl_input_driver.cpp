@@ -219,10 +219,20 @@ void SdlInputDriver::HandleController(const SDL_Event& e) {
   }
 }
 
+void SdlInputDriver::SyncTextInput() {
+  const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+  if (input_.textInputWanted() && !on) SDL_StartTextInput();
+  if (!input_.textInputWanted() && on) SDL_StopTextInput();
+}
+
 bool SdlInputDriver::Handle(const SDL_Event& e) {
   switch (e.type) {
+    case SDL_TEXTINPUT:
+      input_.TypeText(e.text.text);
+      return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) input_.TypeText("\b");
       if (e.key.repeat) return true;
       if (auto k = KeyFromScancode(e.key.keysym.scancode)) {
         if (e.type == SDL_KEYDOWN)

@@ -26,8 +26,13 @@ class SdlInputDriver {
   // Opens the controllers attached before the first event (SDL's game
   // controller subsystem must be up).
   void OpenAttachedControllers();
-  // Passes one event on; false when it is not an input event.
+  // Passes one event on; false when it is not an input event. Typed text
+  // (SDL_TEXTINPUT) goes to InputSystem::TypeText, and every backspace press,
+  // repeats included, as "\b".
   bool Handle(const SDL_Event& event);
+  // Starts or stops SDL's text input to match InputSystem::textInputWanted;
+  // call once a frame before the events are read.
+  void SyncTextInput();
 
   static std::optional<KeyCode> KeyFromScancode(SDL_Scancode code);
   static std::optional<GamepadButton> ButtonFromSdl(Uint8 button);

@@ -1,0 +1,144 @@
+#include "scenes/menu_showroom.h"
+
+#include <memory>
+#include <string>
+
+#include "content/mesh_builder.h"
+#include "content/sdf_painter.h"
+#include "content/vehicle_tables.h"
+#include "content/vehicle_templates.h"
+#include "menu/store_manager1.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "state/pref_keys.h"
+
+namespace vt::scenes {
+
+namespace {
+
+using content::MeshBuilder;
+using content::Shade;
+
+constexpr Color kFloor = Color::FromRgba8(70, 74, 82);
+constexpr Color kWall = Color::FromRgba8(96, 104, 118);
+constexpr Color kTrim = Color::FromRgba8(52, 56, 64);
+constexpr Color kStripe = Color::FromRgba8(236, 190, 40);
+constexpr Color kLamp = Color::FromRgba8(255, 246, 220);
+
+std::shared_ptr<const Mesh> GarageMesh() {
+  Mesh m;
+  MeshBuilder b(m);
+  b.Box({0, -0.1f, 0}, {80, 0.2f, 80}, kFloor);
+  // Parking bays painted on the floor, either side of the platform.
+  for (float x : {-24.f, -16.f, 16.f, 24.f}) b.Box({x, 0.01f, 2}, {0.25f, 0.02f, 16}, kStripe);
+  // Back wall with a roller door, side walls.
+  b.Box({0, 7, 26}, {80, 14, 0.5f}, kWall);
+  b.Box({0, 4, 25.6f}, {18, 8, 0.3f}, kTrim);
+  for (int k = 0; k < 14; ++k) b.Box({0, 0.4f + k * 0.55f, 25.4f}, {17.6f, 0.12f, 0.1f}, Shade(kTrim, 1.4f));
+  b.Box({-34, 7, 0}, {0.5f, 14, 80}, Shade(kWall, 0.9f));
+  b.Box({34, 7, 0}, {0.5f, 14, 80}, Shade(kWall, 0.9f));
+  // Stacks of tyres and a workbench along the back wall.
+  for (int s = 0; s < 3; ++s)
+    for (int k = 0; k < 4; ++k) {
+      MeshBuilder(m).Wheel({-20.f + s * 2.6f, 0.35f + k * 0.62f, 23}, 1.0f, 0.55f, 14, Color::FromRgba8(30, 30, 34),
+                           Color::FromRgba8(120, 120, 126));
+    }
+  b.Box({18, 1.0f, 23.5f}, {8, 0.2f, 2}, Color::FromRgba8(150, 100, 60));
+  b.Box({18, 0.5f, 23.5f}, {7.6f, 1, 1.8f}, kTrim);
+  b.Box({18, 3.5f, 25.2f}, {8, 3, 0.2f}, Color::FromRgba8(200, 60, 50));
+  return content::Share(std::move(m));
+}
+
+std::shared_ptr<const Mesh> LampMesh() {
+  Mesh m;
+  MeshBuilder b(m);
+  for (int k = -1; k <= 1; ++k) b.Box({k * 12.f, 13.6f, 8}, {6, 0.2f, 1.2f}, kLamp);
+  b.Box({0, 7.5f, 25.2f}, {20, 0.3f, 0.2f}, kLamp);
+  return content::Share(std::move(m));
+}
+
+std::shared_ptr<const Mesh> PlatformMesh() {
+  Mesh m;
+  MeshBuilder b(m);
+  b.Prism({0, 0, 0}, 9.2f, 9.0f, 0.25f, 48, Color::FromRgba8(40, 42, 48));
+  b.Prism({0, 0.25f, 0}, 8.8f, 8.8f, 0.05f, 48, Color::FromRgba8(150, 156, 168));
+  // Marks on the rim show it turning.
+  for (int k = 0; k < 12; ++k) {
+    const float a = glm::radians(30.f * k);
+    b.Place({std::sin(a) * 8.3f, 0.31f, std::cos(a) * 8.3f}, 30.f * k);
+    b.Box({0, 0, 0}, {0.3f, 0.02f, 0.9f}, kStripe);
+  }
+  return content::Share(std::move(m));
+}
+
+void Renderer(GameObject* parent, const char* name, std::shared_ptr<const Mesh> mesh, bool unlit = false) {
+  auto* r = GameObject::Create(name, parent)->AddComponent<MeshRenderer>();
+  r->setSharedMesh(std::move(mesh));
+  r->setUnlit(unlit);
+}
+
+}  // namespace
+
+void ShowroomTurntable::Update() {
+  GameObject* plat = platform.get();
+  if (!plat) return;
+  plat->transform().Rotate({0, turnSpeed * Time::unscaledDeltaTime(), 0});
+
+  const bool browsing = garagePanel && garagePanel->activeInHierarchy() &&
+                        PlayerPrefs::GetInt(pref_key::tab_store, 1) == StoreManager1::kBus;
+  int want = PlayerPrefs::GetInt(browsing ? pref_key::select_bus : pref_key::bus_curent, 1);
+  if (want < 1 || want > static_cast<int>(buses.size())) want = 1;
+  if (want == shown_) return;
+  shown_ = want;
+  for (size_t i = 0; i < buses.size(); ++i)
+    if (GameObject* b = buses[i].get()) b->SetActive(static_cast<int>(i) + 1 == want);
+}
+
+GameObject* BuildShowroom(GameObject* root) {
+  GameObject* showroom = GameObject::Create("Showroom", root);
+  Renderer(showroom, "Garage", GarageMesh());
+  Renderer(showroom, "Lamps", LampMesh(), true);
+
+  GameObject* plat = GameObject::Create("Platform", showroom);
+  Renderer(plat, "Deck", PlatformMesh());
+  auto* table = showroom->AddComponent<ShowroomTurntable>();
+  table->platform = plat;
+  // The garage may be built before or after the showroom; each links to the other.
+  table->garagePanel = GameObject::FindIncludingInactive("pn_shop");
+  const std::vector<content::BusSpec> specs = content::LoadPlayerBuses();
+  for (size_t i = 0; i < specs.size(); ++i) {
+    GameObject* bus = content::MakeBusModel(specs[i], "Bus_" + std::to_string(i + 1), plat);
+    bus->transform().setLocalPosition({0, 0.3f, 0});
+    bus->SetActive(false);
+    table->buses.emplace_back(bus);
+  }
+  plat->transform().setEulerAngles({0, 210, 0});
+
+  GameObject* cam = GameObject::Create("Main Camera", root);
+  cam->setTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->setFieldOfView(40);
+  camera->setClearFlags(CameraClearFlags::SolidColor);
+  camera->setBackgroundColor(Color::FromRgba8(30, 34, 42));
+  cam->transform().setPosition({0, 7.5f, -27});
+  cam->transform().LookAt({0, 1.4f, 0});
+
+  auto sky = std::make_shared<SkyMaterial>();
+  sky->top = Color::FromRgba8(40, 46, 58);
+  sky->horizon = Color::FromRgba8(80, 88, 100);
+  sky->ground = Color::FromRgba8(50, 52, 58);
+  sky->sunDirection = glm::normalize(Vec3(0.35f, -0.85f, 0.4f));
+  sky->sunColor = Color::FromRgba8(255, 246, 228);
+  sky->ambient = Color::FromRgba8(120, 126, 140);
+  sky->fogColor = Color::FromRgba8(30, 34, 42);
+  sky->fogStart = 120;
+  sky->fogEnd = 400;
+  RenderSettings::setSkybox(sky);
+  return showroom;
+}
+
+}  // namespace vt::scenes
