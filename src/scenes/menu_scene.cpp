@@ -74,8 +74,12 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
             Bind(&manager, &MenuManager::ShowMultiLevel));
   BigButton("Open_Shop", buttons, {70, 506, 460, 104}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop));
 
-  IconButton("OpenSettingPage", buttons, {1050, 620, 80, 80}, Icon::Gear, kSteel, Bind(menu, &Menu::OpenSettingPage));
-  IconButton("Rate", buttons, {1160, 620, 80, 80}, Icon::Star, kOrange, Bind(&control, &MenuDemoControl::Rate));
+  IconButton("OpenSettingPage", buttons, {940, 620, 80, 80}, Icon::Gear, kSteel, Bind(menu, &Menu::OpenSettingPage));
+  IconButton("Rate", buttons, {1050, 620, 80, 80}, Icon::Star, kOrange, Bind(&control, &MenuDemoControl::Rate));
+  // The back key's exit flow, for a player with a mouse or a finger.
+  IconButton("Exit", buttons, {1160, 620, 80, 80}, Icon::Power, kRed, WithClick([ref = Ref<MenuDemoControl>(&control)] {
+               if (MenuDemoControl* c = ref.get()) c->OnBackKey();
+             }));
 
   // The more-games panel: one of three game tiles shows at a time.
   GameObject* more = Card("pn_moregame", root, {1070, 380, 180, 220}, kCard, 24);
