@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/gamepad_navigation.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input_system.h"
@@ -58,6 +59,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   WebViewDesktop::Install(e);
   VideoAdNetwork::Of(e);
 
+  // Keyboard and gamepad focus on every page, in every run (scripts press keys too).
+  GamepadNavigation::Create();
   scenes::RegisterBuildList();
   return engine;
 }

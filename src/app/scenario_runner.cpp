@@ -141,9 +141,12 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
       }
     return "focus needs up, down, left or right";
   } else if (cmd == "wait-scene") {
-    return WaitScene(rest);
+    return WaitUntil(cmd, rest, [](const std::string& name) { return SceneManager::GetActiveScene().name == name; });
   } else if (cmd == "wait-active") {
-    return WaitActive(rest);
+    return WaitUntil(cmd, rest, [this](const std::string& path) {
+      GameObject* g = FindByPath(engine_, path);
+      return g && g->activeInHierarchy();
+    });
   } else if (cmd == "exit-ad") {
     PublisherSdk* sdk = PublisherSdk::Of(engine_);
     if (!sdk) return "exit-ad needs the publisher SDK stand-in";
@@ -185,35 +188,20 @@ void ScenarioRunner::TapKey(KeyCode key) {
   Frames(1);
 }
 
-std::string ScenarioRunner::WaitScene(const std::string& args) {
-  auto [name, limitText] = SplitCommand(args);
-  if (name.empty()) return "wait-scene needs a scene name";
-  double limit = kWaitSceneSeconds;
+std::string ScenarioRunner::WaitUntil(const std::string& command, const std::string& args,
+                                      const std::function<bool(const std::string&)>& reached) {
+  auto [what, limitText] = SplitCommand(args);
+  if (what.empty()) return command + " needs what to wait for";
+  double limit = kWaitSeconds;
   if (!limitText.empty() && (!ParseNumber(limitText, limit) || !(limit > 0)))
-    return "wait-scene needs a limit in seconds above 0";
+    return command + " needs a limit in seconds above 0";
   const long long frames = static_cast<long long>(limit / kFrame + 0.5);
   for (long long i = 0; i <= frames; ++i) {
-    if (SceneManager::GetActiveScene().name == name) return {};
-    if (engine_.quitRequested()) return "the game quit before scene '" + name + "' loaded";
+    if (reached(what)) return {};
+    if (engine_.quitRequested()) return "the game quit before '" + what + "' was reached";
     if (i < frames) engine_.Step(kFrame);
   }
-  return "scene '" + name + "' did not load in time";
-}
-
-std::string ScenarioRunner::WaitActive(const std::string& args) {
-  auto [path, limitText] = SplitCommand(args);
-  if (path.empty()) return "wait-active needs a path";
-  double limit = kWaitSceneSeconds;
-  if (!limitText.empty() && (!ParseNumber(limitText, limit) || !(limit > 0)))
-    return "wait-active needs a limit in seconds above 0";
-  const long long frames = static_cast<long long>(limit / kFrame + 0.5);
-  for (long long i = 0; i <= frames; ++i) {
-    GameObject* g = FindByPath(engine_, path);
-    if (g && g->activeInHierarchy()) return {};
-    if (engine_.quitRequested()) return "the game quit before '" + path + "' showed";
-    if (i < frames) engine_.Step(kFrame);
-  }
-  return "'" + path + "' did not show in time";
+  return "'" + what + "' was not reached in time";
 }
 
 std::string ScenarioRunner::Click(const std::string& path) {

@@ -2,6 +2,7 @@
 // Runs a scenario script against a headless engine: one command a line
 // (see HelpText for the list). Output is one JSON line per printing command.
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -14,8 +15,8 @@ class ScenarioRunner {
  public:
   static constexpr float kFrame = 1.f / 60.f;
   static constexpr int kScriptError = 2;
-  // How long wait-scene waits when not told.
-  static constexpr double kWaitSceneSeconds = 600;
+  // How long wait-scene and wait-active wait when not told.
+  static constexpr double kWaitSeconds = 600;
 
   ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err);
   ~ScenarioRunner();
@@ -38,8 +39,10 @@ class ScenarioRunner {
   void Frames(long long n);
   // Presses and releases a key over two frames.
   void TapKey(KeyCode key);
-  std::string WaitScene(const std::string& args);
-  std::string WaitActive(const std::string& args);
+  // Steps frames until `reached(what)` (the first word of `args`), for at
+  // most the seconds given after it (default kWaitSeconds).
+  std::string WaitUntil(const std::string& command, const std::string& args,
+                        const std::function<bool(const std::string&)>& reached);
 
   Engine& engine_;
   std::ostream& out_;

@@ -9,7 +9,6 @@
 #include "app/ad_overlay.h"
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
-#include "app/gamepad_navigation.h"
 #include "app/race_autopilot.h"
 #include "app/race_sounds.h"
 #include "app/scenario_runner.h"
@@ -83,7 +82,6 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   AdOverlay::Create();
   DrivingInput::Create();
   RaceSounds::Create();
-  GamepadNavigation::Create();
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
   if (startRace) {

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
+#include "race_pages/page_widgets.h"
 
 namespace vt::menu_widgets {
 namespace {
@@ -27,21 +28,12 @@ GameObject* Card(const std::string& name, GameObject* parent, const Rect& rect, 
 }
 
 GameObject* Fill(const std::string& name, GameObject* parent, const Rect& rect, Color color) {
-  GameObject* o = UI::CreateRect(name, parent, rect);
-  o->AddComponent<Image>()->color = color;
-  return o;
+  return page_widgets::Panel(name, parent, rect, color);
 }
 
 Text* Label(const std::string& name, GameObject* parent, const Rect& rect, const std::string& text, int fontSize,
             Color color, TextAnchor alignment, bool bold) {
-  auto* t = UI::CreateRect(name, parent, rect)->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = alignment;
-  t->bold = bold;
-  t->wrap = true;
-  return t;
+  return page_widgets::Label(name, parent, rect, text, fontSize, color, alignment, bold);
 }
 
 Image* PictureImage(const std::string& name, GameObject* parent, const Rect& rect, PicturePtr picture, Color color) {

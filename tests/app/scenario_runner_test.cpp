@@ -115,7 +115,8 @@ TEST_F(ScenarioRunnerTest, TreeLogAndSceneLoadCommands) {
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["scene"], "Menu");
-  EXPECT_EQ(lines[0]["tree"][0]["name"], "Menu");
+  // The scene's root, after the objects kept across scene loads.
+  EXPECT_EQ(lines[0]["tree"].back()["name"], "Menu");
   EXPECT_EQ(lines[1]["lines"].size(), 1u);
   EXPECT_EQ(lines[2]["lines"].size(), 1u);
 }
@@ -160,6 +161,33 @@ TEST(EngineSetupTest, OfflineRunFailsDownloadsAtOnceAndReadsUnreachable) {
     EXPECT_NE(got->error.find("offline"), std::string::npos);
   }
   std::filesystem::remove_all(*options.dataDir);
+}
+
+TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
+  const int code =
+      Run("load Splash\n"
+          "wait-scene Menu 1\n"
+          "setstring isFirstTime true\n"
+          "load Menu\n"
+          "frames 2\n"
+          "focus up\nfocus up\nfocus up\nfocus up\n"
+          "press\n"
+          "frames 1\n"
+          "state Menu/MenuCanvas/LevelSelection\n"
+          "back\n"
+          "state Menu/ExitCanvas/ExitPopUp/ExitInNoNet\n"
+          "wait-active Menu/MenuCanvas/SelectMultiLevel 0.5\n");
+  EXPECT_EQ(code, ScenarioRunner::kScriptError);
+  EXPECT_NE(err_.str().find("test.script:15: 'Menu/MenuCanvas/SelectMultiLevel' was not reached in time"),
+            std::string::npos)
+      << err_.str();
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]["active"]);  // the top button is single player
+  EXPECT_TRUE(lines[1]["active"]);
+  EXPECT_EQ(Run("wait-scene\n"), ScenarioRunner::kScriptError);
+  EXPECT_EQ(Run("focus sideways\n"), ScenarioRunner::kScriptError);
+  EXPECT_EQ(Run("wait-scene Menu -1\n"), ScenarioRunner::kScriptError);
 }
 
 }  // namespace
