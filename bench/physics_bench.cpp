@@ -4,6 +4,10 @@
 // stepped on raw Bullet. Both worlds share the track mesh, the vehicles, their
 // tuning, the rays and the recorded inputs.
 //
+// Equal work is checked: both worlds must drive as far, see the same ray
+// hits and the same touching contact pairs, within a small tolerance; the
+// check is printed beside the figures (status 1 when it fails).
+//
 //   physics_bench                         microseconds per step, median of runs
 //   physics_bench --mode=ours --vehicles=12 --steps=120 --callgrind
 //                                         one run, counted only over the steps
@@ -162,6 +166,7 @@ struct OursWorld {
     }
   }
   void Step() { engine->Step(kDt); }
+  int TouchingPairs() const { return vt::PhysicsWorld::Of(*engine).stats().contactPairs; }
   double Travelled() const {
     double d = 0;
     for (int i = 0; i < static_cast<int>(vehicles.size()); ++i)
@@ -297,6 +302,17 @@ struct RawWorld {
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();  // what a renderer reads
     ++step;
   }
+  // Pairs with a contact point closer than the engine's touching distance.
+  int TouchingPairs() {
+    int n = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      bool touching = false;
+      for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0.01f;
+      n += touching;
+    }
+    return n;
+  }
   double Travelled() const {
     double d = 0;
     for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
@@ -312,7 +328,23 @@ struct Result {
   double usPerStep;
   long long hits;
   double travelled;
+  long long pairs;  // touching contact pairs, summed over steps
 };
+
+// Both worlds did the same work: driven as far within 2 % (or 10 cm), ray
+// hits and touching pairs within 2 %.
+bool SameWork(const Result& a, const Result& b) {
+  auto near = [](double x, double y, double rel, double abs) {
+    return std::fabs(x - y) <= std::max(abs, rel * std::max(x, y));
+  };
+  return near(a.travelled, b.travelled, 0.02, 0.1) && near(a.hits, b.hits, 0.02, 2) && near(a.pairs, b.pairs, 0.02, 2);
+}
+
+std::string Describe(const Result& r) {
+  char buf[120];
+  std::snprintf(buf, sizeof buf, "driven %.1f m, hits %lld, pairs %lld", r.travelled, r.hits, r.pairs);
+  return buf;
+}
 
 template <class World>
 Result Run(int vehicles, int steps, bool callgrind, const std::shared_ptr<vt::PhysicsMesh>& track) {
@@ -320,20 +352,32 @@ Result Run(int vehicles, int steps, bool callgrind, const std::shared_ptr<vt::Ph
   World w(vehicles, inputs, track);
   for (int i = 0; i < kWarmup; ++i) w.Step();
   w.hits = 0;
-  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < steps; ++i) w.Step();
-  auto t1 = std::chrono::steady_clock::now();
-  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
-  return {std::chrono::duration<double, std::micro>(t1 - t0).count() / steps, w.hits, w.Travelled()};
+  long long pairs = 0;
+  std::chrono::steady_clock::duration spent{};
+  for (int i = 0; i < steps; ++i) {
+    if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+    auto t0 = std::chrono::steady_clock::now();
+    w.Step();
+    spent += std::chrono::steady_clock::now() - t0;
+    if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+    pairs += w.TouchingPairs();
+  }
+  return {std::chrono::duration<double, std::micro>(spent).count() / steps, w.hits, w.Travelled(), pairs};
 }
 
-template <class World>
-Result Median(int vehicles, int steps, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
-  std::vector<Result> rs;
-  for (int r = 0; r < runs; ++r) rs.push_back(Run<World>(vehicles, steps, false, track));
-  std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerStep < b.usPerStep; });
-  return rs[rs.size() / 2];
+// Medians of interleaved runs, so that a change in the machine's load falls
+// on both sides alike.
+std::pair<Result, Result> Medians(int vehicles, int steps, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
+  std::vector<Result> ours, raw;
+  for (int r = 0; r < runs; ++r) {
+    ours.push_back(Run<OursWorld>(vehicles, steps, false, track));
+    raw.push_back(Run<RawWorld>(vehicles, steps, false, track));
+  }
+  auto median = [](std::vector<Result>& rs) {
+    std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerStep < b.usPerStep; });
+    return rs[rs.size() / 2];
+  };
+  return {median(ours), median(raw)};
 }
 
 }  // namespace
@@ -359,27 +403,32 @@ int main(int argc, char** argv) {
     }
     if (a == "--callgrind") callgrind = true;
     if (a == "--help") {
-      std::printf("physics_bench [--mode=ours|raw|both] [--vehicles=1,12,31] [--steps=600] [--runs=7] [--callgrind]\n");
+      std::printf("physics_bench [--mode=ours|raw] [--vehicles=1,12,31] [--steps=600] [--runs=7] [--callgrind]\n");
       return 0;
     }
   }
   auto track = TrackMesh();
+  bool same = true;
   if (callgrind) {
     for (int n : counts) {
-      Result r = mode == "raw" ? Run<RawWorld>(n, steps, true, track) : Run<OursWorld>(n, steps, true, track);
-      std::printf("%s vehicles=%d steps=%d hits=%lld travelled=%.1f m\n", mode.c_str(), n, steps, r.hits, r.travelled);
+      Result ours = Run<OursWorld>(n, steps, mode != "raw", track);
+      Result raw = Run<RawWorld>(n, steps, mode == "raw", track);
+      bool ok = SameWork(ours, raw);
+      same &= ok;
+      std::printf("vehicles=%d steps=%d equal-work=%s ours: %s; raw: %s\n", n, steps, ok ? "yes" : "NO",
+                  Describe(ours).c_str(), Describe(raw).c_str());
     }
-    return 0;
+    return same ? 0 : 1;
   }
-  std::printf("%d-triangle track, 5 rays per vehicle per step, %d steps of 1/60 s, median of %d runs\n",
+  std::printf("%d-triangle track, 5 rays per vehicle per step, %d steps of 1/60 s, median of %d interleaved runs\n",
               track->triangleCount(), steps, runs);
-  std::printf("%9s %14s %14s %7s %12s %12s\n", "vehicles", "ours us/step", "raw us/step", "ratio", "ours hits",
-              "raw hits");
+  std::printf("%9s %14s %14s %7s  %s\n", "vehicles", "ours us/step", "raw us/step", "ratio", "equal work");
   for (int n : counts) {
-    Result ours = Median<OursWorld>(n, steps, runs, track);
-    Result raw = Median<RawWorld>(n, steps, runs, track);
-    std::printf("%9d %14.1f %14.1f %7.3f %12lld %12lld   (driven %.0f m / %.0f m)\n", n, ours.usPerStep, raw.usPerStep,
-                ours.usPerStep / raw.usPerStep, ours.hits, raw.hits, ours.travelled, raw.travelled);
+    auto [ours, raw] = Medians(n, steps, runs, track);
+    bool ok = SameWork(ours, raw);
+    same &= ok;
+    std::printf("%9d %14.1f %14.1f %7.3f  %s (ours: %s; raw: %s)\n", n, ours.usPerStep, raw.usPerStep,
+                ours.usPerStep / raw.usPerStep, ok ? "yes" : "NO", Describe(ours).c_str(), Describe(raw).c_str());
   }
-  return 0;
+  return same ? 0 : 1;
 }

@@ -4,13 +4,20 @@
 // components, timers, the drivers' look-ahead rays), beside the same world
 // stepped as raw Bullet: the same track mesh, waypoint triggers, vehicle
 // bodies and wheels, the wheel inputs and drag recorded from the engine run,
-// and the same five look-ahead rays per vehicle per frame.
+// and the same look-ahead rays per vehicle per frame, tested the same way
+// (waypoint boxes exactly, as the engine does).
+//
+// Equal work is checked, not assumed: both worlds must drive the same line
+// (mean distance from the loop), see the same ray hits and the same touching
+// contact pairs, within a small tolerance; the check is printed beside the
+// figures, and a run that fails it says so and exits with status 1.
 //
 //   traffic_bench                          microseconds per frame, median of runs
 //   traffic_bench --mode=ours --vehicles=8 --frames=240 --callgrind
-//                                          one run, counted only over the frames
-//                                          (under valgrind --tool=callgrind --collect-atstart=no;
-//                                          bench/callgrind_traffic.sh runs both sides for 8 and 31)
+//                                          both worlds run, the one named counted
+//                                          only over its frames (under valgrind
+//                                          --tool=callgrind --collect-atstart=no;
+//                                          bench/callgrind_traffic.sh runs both sides for 1, 8 and 31)
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -38,6 +45,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/physics/world_impl.h"  // the exact ray-box test both sides use
 #include "race/ingame_manager.h"
 #include "race/moving_ai_car.h"
 #include "race/ui_manager.h"
@@ -87,7 +95,7 @@ struct Input {
 // The geometry of a traffic vehicle, read from its template.
 struct Shape {
   Vec3 boxCenter, boxSize, com;
-  float mass;
+  float mass, angularDrag;
   Vec3 wheels[4];
   float travel, spring, damper, grip;
   Vec3 rays[3];
@@ -95,11 +103,22 @@ struct Shape {
 
 struct Recording {
   int vehicles = 0;
-  std::vector<Input> inputs;  // frame-major
+  std::vector<Input> inputs;  // frame-major: what each frame's physics step is driven by
   std::vector<vt::Quat> startRot;
-  std::vector<Vec3> startPos;
+  std::vector<Vec3> startPos, startVel, startSpin;
   Shape shape;
 };
+
+// What a run did, to check that both worlds did the same work.
+struct Work {
+  double offLine = 0;  // summed over samples: horizontal distance from the loop
+  long long samples = 0;
+  long long rays = 0, hits = 0;
+  long long pairs = 0;  // touching contact pairs, summed over frames
+  double MeanOffLine() const { return samples ? offLine / static_cast<double>(samples) : 0; }
+};
+
+float OffLoop(float x, float z) { return std::fabs(std::sqrt(x * x + z * z) - kLoopRadius); }
 
 // ---- Through the engine ----
 
@@ -148,8 +167,6 @@ struct OursWorld {
     ReadShape(*tmpl->transform().GetChild(0)->gameObject(), rec->shape);
 
     rec->vehicles = n;
-    rec->startPos.clear();
-    rec->startRot.clear();
     for (int i = 0; i < n; ++i) {
       // Spread round the loop, each 6 units short of a waypoint.
       int k = i * kWaypoints / std::max(n, 1);
@@ -159,14 +176,22 @@ struct OursWorld {
       auto* copy = vt::GameObject::Instantiate(*tmpl, at, rot);
       copy->SetActive(true);
       cars.push_back(copy->transform().GetChild(0)->gameObject()->GetComponent<vt::MovingAICar>());
-      rec->startPos.push_back(at);
-      rec->startRot.push_back(rot);
     }
     // The bus far off: the drivers are started by hand once they have begun,
     // as the bus coming near would start them one by one.
     player->transform().setPosition({0, Height(0, 0) + 20, 0});
     engine->Step(kDt);
     for (vt::MovingAICar* c : cars) c->MoveNow();
+    if (!recording) return;
+    // The raw world starts where the drivers started, as it moves then.
+    rec->shape.com = cars[0]->body()->centerOfMass();
+    for (vt::MovingAICar* c : cars) {
+      rec->startPos.push_back(c->transform().position());
+      rec->startRot.push_back(c->transform().rotation());
+      rec->startVel.push_back(c->body()->velocity());
+      rec->startSpin.push_back(c->body()->angularVelocity());
+    }
+    RecordInputs();
   }
 
   static void ReadShape(vt::GameObject& v, Shape& s) {
@@ -176,6 +201,7 @@ struct OursWorld {
     s.boxSize = box->size();
     s.com = rb->centerOfMass();
     s.mass = rb->mass();
+    s.angularDrag = rb->angularDrag();
     auto parts = vt::content::FindTrafficParts(v);
     vt::WheelCollider* w[4] = {parts.frontLeft, parts.frontRight, parts.rearLeft, parts.rearRight};
     for (int i = 0; i < 4; ++i) s.wheels[i] = w[i]->transform().localPosition() + w[i]->center();
@@ -190,7 +216,11 @@ struct OursWorld {
 
   void Step() {
     engine->Step(kDt);
-    if (!recording) return;
+    if (recording) RecordInputs();
+  }
+  // What the drivers set for the next physics step (the drivers steer after
+  // the step, each frame's inputs drive the next frame's step).
+  void RecordInputs() {
     for (vt::MovingAICar* c : cars)
       rec->inputs.push_back({c->RearLeftWheel->motorTorque(), c->FrontLeftWheel->steerAngle(), c->body()->drag(),
                              c->FrontLeftWheel->radius()});
@@ -200,7 +230,25 @@ struct OursWorld {
     for (size_t i = 0; i < cars.size(); ++i) d += glm::length(cars[i]->transform().position() - rec->startPos[i]);
     return d / std::max<size_t>(cars.size(), 1);
   }
-  long long hits = 0;
+  void Begin(Work& w) const {
+    vt::PhysicsWorld::Stats s = vt::PhysicsWorld::Of(*engine).stats();
+    w.rays = -s.rays;
+    w.hits = -s.rayHits;
+  }
+  void Sample(Work& w) const {
+    vt::PhysicsWorld::Stats s = vt::PhysicsWorld::Of(*engine).stats();
+    for (vt::MovingAICar* c : cars) {
+      Vec3 p = c->transform().position();
+      w.offLine += OffLoop(p.x, p.z);
+      ++w.samples;
+    }
+    w.pairs += s.contactPairs;
+  }
+  void End(Work& w) const {
+    vt::PhysicsWorld::Stats s = vt::PhysicsWorld::Of(*engine).stats();
+    w.rays += s.rays;
+    w.hits += s.rayHits;
+  }
 };
 
 // ---- Raw Bullet ----
@@ -300,6 +348,8 @@ struct RawWorld {
       Vec3 p = rec.startPos[static_cast<size_t>(i)] + q * s.com;
       ci.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
       v.body = std::make_unique<btRigidBody>(ci);
+      v.body->setLinearVelocity(vt::detail::ToBt(rec.startVel[static_cast<size_t>(i)]));
+      v.body->setAngularVelocity(vt::detail::ToBt(rec.startSpin[static_cast<size_t>(i)]));
       v.body->setActivationState(DISABLE_DEACTIVATION);
       world.addRigidBody(v.body.get());
       v.raycaster = std::make_unique<NotMeRaycaster>(&world, v.body.get());
@@ -320,9 +370,33 @@ struct RawWorld {
     }
   }
 
+  // A look-ahead ray: the closest object, triggers included; boxes tested
+  // exactly (as the engine's query does), everything else by Bullet.
+  struct LookRay : btCollisionWorld::ClosestRayResultCallback {
+    LookRay(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+      auto* co = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (co->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+      btScalar f;
+      btVector3 n;
+      if (vt::detail::RayBox(*co, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+        auto* self = const_cast<LookRay*>(this);
+        self->m_closestHitFraction = f;
+        self->m_collisionObject = co;
+      }
+      return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      if (r.m_hitFraction <= 0) return m_closestHitFraction;  // starts inside: not seen
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+  };
+  long long rays = 0;
   bool Ray(const btVector3& o, const btVector3& d, float length) {
-    btCollisionWorld::ClosestRayResultCallback cb(o, o + d * length);
+    LookRay cb(o, o + d * length);
     world.rayTest(o, o + d * length, cb);
+    ++rays;
+    hits += cb.hasHit();
     return cb.hasHit();
   }
 
@@ -332,7 +406,7 @@ struct RawWorld {
     for (int i = 0; i < n; ++i) {
       RawVehicle& v = vehicles[static_cast<size_t>(i)];
       const Input& in = rec.inputs[static_cast<size_t>(step * n + i)];
-      float steer = -in.steer * 3.14159265f / 180;
+      float steer = in.steer * 3.14159265f / 180;
       v.vehicle->setSteeringValue(steer, 0);
       v.vehicle->setSteeringValue(steer, 1);
       for (int w = 0; w < 4; ++w) {
@@ -341,7 +415,9 @@ struct RawWorld {
         float grip = info.m_raycastInfo.m_isInContact ? s.grip * info.m_wheelsSuspensionForce : 0.f;
         v.vehicle->applyEngineForce(std::clamp(in.torque / vt::MovingAICar::kWheelRadiusOn, -grip, grip), w);
       }
-      v.body->setDamping(1 - std::pow(1 / (1 + in.drag * kDt), 1 / kDt), 0);
+      // The engine's drag as Bullet's damping: the same loss per step.
+      auto damping = [](float drag) { return 1 - std::pow(1 / (1 + drag * kDt), 1 / kDt); };
+      v.body->setDamping(damping(in.drag), damping(s.angularDrag));
       // The driver's look-ahead: three short rays until one hits, then the signal and queue rays.
       const btTransform& x = v.body->getWorldTransform();
       btVector3 fwd = x.getBasis().getColumn(2);
@@ -349,10 +425,9 @@ struct RawWorld {
         Vec3 o = s.rays[k] - s.com;
         return x * btVector3(o.x, o.y, o.z);
       };
-      bool near = Ray(origin(0), fwd, 5) || Ray(origin(1), fwd, 5) || Ray(origin(2), fwd, 5);
-      hits += near;
-      hits += Ray(origin(0), fwd, 50);
-      hits += Ray(origin(0), fwd, 40);
+      if (!Ray(origin(0), fwd, 5) && !Ray(origin(1), fwd, 5)) Ray(origin(2), fwd, 5);
+      Ray(origin(0), fwd, 50);
+      Ray(origin(0), fwd, 40);
     }
     world.stepSimulation(kDt, 0);
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();
@@ -372,12 +447,61 @@ struct RawWorld {
     }
     return d / std::max<size_t>(vehicles.size(), 1);
   }
+  void Begin(Work& w) const {
+    w.rays = -rays;
+    w.hits = -hits;
+  }
+  void Sample(Work& w) {
+    for (RawVehicle& v : vehicles) {
+      // The object's origin, as the engine's transform reports it.
+      const btTransform& x = v.pose;
+      const Vec3& c = rec.shape.com;
+      btVector3 p = x * btVector3(-c.x, -c.y, -c.z);
+      w.offLine += OffLoop(p.x(), p.z());
+      ++w.samples;
+    }
+    w.pairs += TouchingPairs();
+  }
+  void End(Work& w) const {
+    w.rays += rays;
+    w.hits += hits;
+  }
+  // Pairs with a contact point closer than the engine's touching distance.
+  int TouchingPairs() {
+    int n = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      bool touching = false;
+      for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0.01f;
+      n += touching;
+    }
+    return n;
+  }
 };
 
 struct Result {
   double usPerFrame;
   double travelled;
+  Work work;
 };
+
+// Both worlds did the same work: the same line within 10 cm (the raw world
+// replays the recorded inputs, and drag and contacts round a little
+// differently there), rays, their hits and touching pairs within 2 %.
+bool SameWork(const Work& a, const Work& b) {
+  auto near = [](double x, double y, double rel, double abs) {
+    return std::fabs(x - y) <= std::max(abs, rel * std::max(x, y));
+  };
+  return near(a.MeanOffLine(), b.MeanOffLine(), 0, 0.1) && near(a.rays, b.rays, 0.02, 2) &&
+         near(a.hits, b.hits, 0.02, 2) && near(a.pairs, b.pairs, 0.02, 2);
+}
+
+std::string Describe(const Work& w) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "off line %.2f m, rays %lld, hits %lld, pairs %lld", w.MeanOffLine(), w.rays, w.hits,
+                w.pairs);
+  return buf;
+}
 
 // Records the inputs of an engine run of warm-up plus `frames` frames.
 Recording Record(int vehicles, int frames, const std::shared_ptr<vt::PhysicsMesh>& track) {
@@ -387,31 +511,49 @@ Recording Record(int vehicles, int frames, const std::shared_ptr<vt::PhysicsMesh
   return rec;
 }
 
+// Warm-up, then `frames` timed frames (counted by callgrind when asked),
+// with the work of each sampled outside the count and the clock.
 template <class World>
 Result Run(Recording& rec, int frames, bool callgrind, const std::shared_ptr<vt::PhysicsMesh>& track) {
   World w(rec.vehicles, rec, false, track);
   for (int i = 0; i < kWarmup; ++i) w.Step();
-  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) w.Step();
-  auto t1 = std::chrono::steady_clock::now();
-  if (callgrind) CALLGRIND_TOGGLE_COLLECT;
-  return {std::chrono::duration<double, std::micro>(t1 - t0).count() / frames, w.Travelled()};
+  Result r{};
+  w.Begin(r.work);
+  std::chrono::steady_clock::duration spent{};
+  for (int i = 0; i < frames; ++i) {
+    if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+    auto t0 = std::chrono::steady_clock::now();
+    w.Step();
+    spent += std::chrono::steady_clock::now() - t0;
+    if (callgrind) CALLGRIND_TOGGLE_COLLECT;
+    w.Sample(r.work);
+  }
+  w.End(r.work);
+  r.usPerFrame = std::chrono::duration<double, std::micro>(spent).count() / frames;
+  r.travelled = w.Travelled();
+  return r;
 }
 
-template <class World>
-Result Median(Recording& rec, int frames, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
-  std::vector<Result> rs;
-  for (int r = 0; r < runs; ++r) rs.push_back(Run<World>(rec, frames, false, track));
-  std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerFrame < b.usPerFrame; });
-  return rs[rs.size() / 2];
+// Medians of interleaved runs, so that a change in the machine's load falls
+// on both sides alike.
+std::pair<Result, Result> Medians(Recording& rec, int frames, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
+  std::vector<Result> ours, raw;
+  for (int r = 0; r < runs; ++r) {
+    ours.push_back(Run<OursWorld>(rec, frames, false, track));
+    raw.push_back(Run<RawWorld>(rec, frames, false, track));
+  }
+  auto median = [](std::vector<Result>& rs) {
+    std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerFrame < b.usPerFrame; });
+    return rs[rs.size() / 2];
+  };
+  return {median(ours), median(raw)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = "both";
-  std::vector<int> counts{8, 31};
+  std::vector<int> counts{1, 8, 31};
   int frames = 600, runs = 5;
   bool callgrind = false;
   for (int i = 1; i < argc; ++i) {
@@ -430,28 +572,35 @@ int main(int argc, char** argv) {
     }
     if (a == "--callgrind") callgrind = true;
     if (a == "--help") {
-      std::printf("traffic_bench [--mode=ours|raw|both] [--vehicles=8,31] [--frames=600] [--runs=5] [--callgrind]\n");
+      std::printf("traffic_bench [--mode=ours|raw] [--vehicles=1,8,31] [--frames=600] [--runs=5] [--callgrind]\n");
       return 0;
     }
   }
   auto track = TrackMesh();
+  bool same = true;
   if (callgrind) {
     for (int n : counts) {
       Recording rec = Record(n, frames, track);
-      Result r = mode == "raw" ? Run<RawWorld>(rec, frames, true, track) : Run<OursWorld>(rec, frames, true, track);
-      std::printf("%s vehicles=%d frames=%d travelled=%.1f m\n", mode.c_str(), n, frames, r.travelled);
+      Result ours = Run<OursWorld>(rec, frames, mode != "raw", track);
+      Result raw = Run<RawWorld>(rec, frames, mode == "raw", track);
+      bool ok = SameWork(ours.work, raw.work);
+      same &= ok;
+      std::printf("vehicles=%d frames=%d equal-work=%s ours: %s; raw: %s\n", n, frames, ok ? "yes" : "NO",
+                  Describe(ours.work).c_str(), Describe(raw.work).c_str());
     }
-    return 0;
+    return same ? 0 : 1;
   }
-  std::printf("%d-triangle track, traffic on a waypoint loop, %d frames of 1/60 s, median of %d runs\n",
+  std::printf("%d-triangle track, traffic on a waypoint loop, %d frames of 1/60 s, median of %d interleaved runs\n",
               track->triangleCount(), frames, runs);
-  std::printf("%9s %15s %15s %7s\n", "vehicles", "ours us/frame", "raw us/frame", "ratio");
+  std::printf("%9s %15s %15s %7s  %s\n", "vehicles", "ours us/frame", "raw us/frame", "ratio", "equal work");
   for (int n : counts) {
     Recording rec = Record(n, frames, track);
-    Result ours = Median<OursWorld>(rec, frames, runs, track);
-    Result raw = Median<RawWorld>(rec, frames, runs, track);
-    std::printf("%9d %15.1f %15.1f %7.3f   (driven %.0f m / %.0f m)\n", n, ours.usPerFrame, raw.usPerFrame,
-                ours.usPerFrame / raw.usPerFrame, ours.travelled, raw.travelled);
+    auto [ours, raw] = Medians(rec, frames, runs, track);
+    bool ok = SameWork(ours.work, raw.work);
+    same &= ok;
+    std::printf("%9d %15.1f %15.1f %7.3f  %s (ours: %s; raw: %s)\n", n, ours.usPerFrame, raw.usPerFrame,
+                ours.usPerFrame / raw.usPerFrame, ok ? "yes" : "NO", Describe(ours.work).c_str(),
+                Describe(raw.work).c_str());
   }
-  return 0;
+  return same ? 0 : 1;
 }

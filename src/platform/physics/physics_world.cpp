@@ -397,6 +397,8 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   for (auto& w : impl_->wheels) s.wheels += w->index >= 0 ? 1 : 0;
   s.contactPairs = static_cast<int>(impl_->contacts.size());
   s.steps = impl_->steps;
+  s.rays = impl_->rays;
+  s.rayHits = impl_->rayHits;
   return s;
 }
 

@@ -56,6 +56,8 @@ class PhysicsWorld final : public Subsystem {
     int wheels = 0;
     int contactPairs = 0;  // touching pairs after the last step
     long long steps = 0;
+    long long rays = 0;     // Physics ray casts so far (not the wheels' own)
+    long long rayHits = 0;  // of which hit something
   };
   Stats stats() const;
 

@@ -103,6 +103,8 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxD
   btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
   QueryRay ray(*this, from, to, mask, triggers, all != nullptr);
   world->rayTest(from, to, ray);
+  ++rays;
+  rayHits += ray.found || !ray.hits.empty();
   auto fill = [&](const QueryRay::Hit& h) {
     RaycastHit out;
     out.distance = h.fraction * dist;

@@ -198,6 +198,7 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
   uint32_t nextId = 1;
   long long steps = 0;
+  long long rays = 0, rayHits = 0;
 
   // Live records in creation order.
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
