@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,12 +393,13 @@ struct RawWorld {
     }
   };
   long long rays = 0;
-  bool Ray(const btVector3& o, const btVector3& d, float length) {
+  // The distance to the first hit, infinite when none.
+  float Ray(const btVector3& o, const btVector3& d, float length) {
     LookRay cb(o, o + d * length);
     world.rayTest(o, o + d * length, cb);
     ++rays;
     hits += cb.hasHit();
-    return cb.hasHit();
+    return cb.hasHit() ? cb.m_closestHitFraction * length : std::numeric_limits<float>::infinity();
   }
 
   void Step() {
@@ -418,16 +420,17 @@ struct RawWorld {
       // The engine's drag as Bullet's damping: the same loss per step.
       auto damping = [](float drag) { return 1 - std::pow(1 / (1 + drag * kDt), 1 / kDt); };
       v.body->setDamping(damping(in.drag), damping(s.angularDrag));
-      // The driver's look-ahead: three short rays until one hits, then the signal and queue rays.
+      // The driver's look-ahead: one centre ray as far as its longest check
+      // (signals), then the left and right short rays while nothing is near.
       const btTransform& x = v.body->getWorldTransform();
       btVector3 fwd = x.getBasis().getColumn(2);
       auto origin = [&](int k) {
         Vec3 o = s.rays[k] - s.com;
         return x * btVector3(o.x, o.y, o.z);
       };
-      if (!Ray(origin(0), fwd, 5) && !Ray(origin(1), fwd, 5)) Ray(origin(2), fwd, 5);
-      Ray(origin(0), fwd, 50);
-      Ray(origin(0), fwd, 40);
+      constexpr float kNear = vt::MovingAICar::kFollowRay, kMiss = std::numeric_limits<float>::infinity();
+      if (Ray(origin(0), fwd, vt::MovingAICar::kSignalRay) > kNear && Ray(origin(1), fwd, kNear) == kMiss)
+        Ray(origin(2), fwd, kNear);
     }
     world.stepSimulation(kDt, 0);
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();

@@ -251,11 +251,11 @@ MovingAICar::RayOrigin MovingAICar::OriginOf(const Ref<GameObject>& origin) {
   return {true, t.position(), t.forward()};
 }
 
-GameObject* MovingAICar::Look(const RayOrigin& origin, float distance) {
-  if (!origin.set) return nullptr;
+MovingAICar::Sight MovingAICar::LookFor(const RayOrigin& origin, float distance) {
+  if (!origin.set) return {};
   RaycastHit hit;
-  if (!Physics::Raycast(origin.position, origin.forward, hit, distance)) return nullptr;
-  return hit.gameObject();
+  if (!Physics::Raycast(origin.position, origin.forward, hit, distance)) return {};
+  return {hit.gameObject(), hit.distance};
 }
 
 void MovingAICar::CheckRedSignal() {
@@ -264,9 +264,9 @@ void MovingAICar::CheckRedSignal() {
   wantLights_ = lightsOn_;
 
   // 1. Following distance: the centre ray, else the left, else the right.
-  // The centre origin's pose serves all three of its rays.
-  const RayOrigin centre = OriginOf(Raycastobj);
-  GameObject* near = Look(centre, kFollowRay);
+  // The centre ray is cast once, as far as its longest check reaches.
+  const Sight centre = LookFor(OriginOf(Raycastobj), std::max({kFollowRay, kSignalRay, kQueueRay}));
+  GameObject* near = centre.Within(kFollowRay);
   if (!near) near = Look(OriginOf(RaycastobjLeft), kFollowRay);
   if (!near) near = Look(OriginOf(RaycastobjRight), kFollowRay);
   if (Tagged(near, "AI") || Tagged(near, "Player")) {
@@ -281,7 +281,7 @@ void MovingAICar::CheckRedSignal() {
   }
 
   // 2. Signals ahead.
-  GameObject* seen = Look(centre, kSignalRay);
+  GameObject* seen = centre.Within(kSignalRay);
   if (!seen) {
     if (IsRedSignal) Release();
   } else {
@@ -300,7 +300,7 @@ void MovingAICar::CheckRedSignal() {
   }
 
   // 3. Queue behind a vehicle stopped at a signal.
-  GameObject* ahead = Look(centre, kQueueRay);
+  GameObject* ahead = centre.Within(kQueueRay);
   if (Tagged(ahead, "AI"))
     if (auto* other = ahead->GetComponent<MovingAICar>()) {
       if (IsShowLogs) Debug::Log("Hit transform222 " + ahead->name());

@@ -14,8 +14,9 @@
 // paused, won or lost, or the opponent has reached the finish, it does
 // nothing; a time scale below 1 holds its driving step.
 //
-// Every frame after all updates it looks ahead with up to five rays from
-// its three origins (following distance, signals, queue).
+// Every frame after all updates it looks ahead with up to three rays from
+// its three origins: one from the centre serves the following distance, the
+// signals and the queue; the left and right ones only the following distance.
 #include <array>
 #include <string>
 #include <vector>
@@ -131,8 +132,16 @@ class MovingAICar : public Component {
     Vec3 forward{0};
   };
   static RayOrigin OriginOf(const Ref<GameObject>& origin);
-  // What a ray from `origin` along its forward meets within `distance`.
-  static GameObject* Look(const RayOrigin& origin, float distance);
+  // What a ray from `origin` along its forward meets first, and how far.
+  struct Sight {
+    GameObject* object = nullptr;
+    float distance = 0;
+    // What the same ray cut to `reach` would meet: the closest object within
+    // a longer ray is the closest within a shorter one that reaches it.
+    GameObject* Within(float reach) const { return object && distance <= reach ? object : nullptr; }
+  };
+  static Sight LookFor(const RayOrigin& origin, float distance);
+  static GameObject* Look(const RayOrigin& origin, float distance) { return LookFor(origin, distance).object; }
   void Stop();
   void Release();
   void SetBrakeLights(bool on);
