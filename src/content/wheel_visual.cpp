@@ -8,13 +8,19 @@ namespace vt::content {
 void WheelVisual::LateUpdate() {
   Transform* parent = transform().parent();
   if (!parent) return;
-  auto* wheel = parent->gameObject()->GetComponent<WheelCollider>();
+  if (parent != parent_ || !wheel_) {
+    parent_ = parent;
+    wheel_ = parent->gameObject()->GetComponent<WheelCollider>();
+  }
+  WheelCollider* wheel = wheel_.get();
   if (!wheel || !wheel->enabled()) return;
+  // Set in the parent's space: the same pose as GetWorldPose's, without
+  // turning world coordinates back into local ones.
   Vec3 p;
   Quat q;
-  wheel->GetWorldPose(p, q);
-  transform().setPosition(p);
-  transform().setRotation(q);
+  wheel->GetLocalPose(p, q);
+  transform().setLocalPosition(p);
+  transform().setLocalRotation(q);
 }
 
 }  // namespace vt::content

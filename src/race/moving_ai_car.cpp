@@ -285,13 +285,14 @@ void MovingAICar::CheckRedSignal() {
   if (!seen) {
     if (IsRedSignal) Release();
   } else {
-    const float own = transform().eulerAngles().y;
-    const float theirs = seen->transform().eulerAngles().y;
+    // The yaws only matter for a red signal (and the debug lines).
+    auto own = [this] { return transform().eulerAngles().y; };
+    auto theirs = [seen] { return seen->transform().eulerAngles().y; };
     if (IsShowLogs) {
       Debug::Log("Hit transform 111 " + seen->name());
-      Debug::Log("current ::: " + std::to_string(own) + " hitt :::" + std::to_string(theirs));
+      Debug::Log("current ::: " + std::to_string(own()) + " hitt :::" + std::to_string(theirs()));
     }
-    if (seen->CompareTag("Redsignal") && YawDifference(own, theirs) >= kFacingYaw) {
+    if (seen->CompareTag("Redsignal") && YawDifference(own(), theirs()) >= kFacingYaw) {
       if (!IsRedSignal) Stop();
     } else if (IsRedSignal) {
       Release();

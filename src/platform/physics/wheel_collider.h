@@ -89,6 +89,9 @@ class WheelCollider final : public Component {
   bool GetGroundHit(WheelHit& hit) const;
   // The wheel's centre and rotation (steering and spin included), for its mesh.
   void GetWorldPose(Vec3& position, Quat& rotation) const;
+  // The same pose in the wheel's own object's space: what a mesh that is a
+  // child of that object takes as its local pose (no matrices involved).
+  void GetLocalPose(Vec3& position, Quat& rotation) const;
   // Suspension compression of the last step, 0 (extended) to suspensionDistance.
   float compression() const { return compression_; }
   Rigidbody* attachedRigidbody() const;

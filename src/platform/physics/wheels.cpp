@@ -287,4 +287,20 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   rotation = base * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
 }
 
+void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
+  // The body's physics rotation seen from this object (the identity when the
+  // wheel sits square on its body, as it does once physics has written the
+  // body's pose), then GetWorldPose's steps taken in local space.
+  const Transform& t = transform();
+  Quat rel{1, 0, 0, 0};
+  float travel = suspensionDistance_;
+  if (link_ && link_->body && link_->index >= 0 && link_->body->vehicle) {
+    const BodyRecord& b = *link_->body;
+    rel = glm::conjugate(t.rotation()) * FromBt(b.body->getWorldTransform().getRotation());
+    travel = link_->grounded ? suspensionDistance_ - compression_ : suspensionDistance_;
+  }
+  position = center_ - (rel * kUp) * travel / t.lossyScale();
+  rotation = rel * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
+}
+
 }  // namespace vt

@@ -134,6 +134,17 @@ TEST_F(WheelTest, PositiveSteeringTurnsRight) {
   // The wheel's axle is turned 15 degrees right of the body's (spin does not move the axle).
   Quat body = car.root->transform().rotation();
   EXPECT_NEAR(SignedAngle(body * kRight, q * kRight, body * kUp), 15, 0.5f);
+  // The local pose, placed by the wheel's object, is the same pose (turning,
+  // compressed, spinning) for every wheel.
+  for (WheelCollider* w : car.wheels) {
+    Vec3 lp, wp;
+    Quat lq, wq;
+    w->GetWorldPose(wp, wq);
+    w->GetLocalPose(lp, lq);
+    const Transform& t = w->transform();
+    EXPECT_NEAR(glm::distance(t.TransformPoint(lp), wp), 0, 1e-4f);
+    EXPECT_NEAR(glm::dot(t.rotation() * lq, wq) * glm::dot(t.rotation() * lq, wq), 1, 1e-5f);
+  }
 }
 
 TEST_F(WheelTest, WheelsWithoutContactLetTheBodyDown) {
