@@ -159,6 +159,8 @@ void AdOverlay::UpdateWebView() {
   }
 }
 
+void AdOverlay::Notify(std::string text, double seconds) { toasts_.emplace_back(std::move(text), seconds); }
+
 void AdOverlay::UpdateToasts() {
   if (JavaBridge* bridge = gameObject()->engine().Get<JavaBridge>()) {
     const auto& calls = bridge->recorder().calls();
@@ -166,7 +168,8 @@ void AdOverlay::UpdateToasts() {
     for (; seenCalls_ < calls.size(); ++seenCalls_) {
       const JavaCall& c = calls[seenCalls_];
       if (c.kind != JavaCallKind::Static || c.className != kToastClass || c.method != kToastMethod) continue;
-      toasts_.push_back(!c.args.empty() && c.args[0].Holds<std::string>() ? c.args[0].AsString() : "");
+      toasts_.emplace_back(!c.args.empty() && c.args[0].Holds<std::string>() ? c.args[0].AsString() : "",
+                           kToastSeconds);
     }
   }
   if (!toast || !toastText) return;
@@ -176,9 +179,9 @@ void AdOverlay::UpdateToasts() {
     toast->SetActive(false);
   }
   if (toastUntil_ < 0 && !toasts_.empty()) {
-    toastText->text = toasts_.front();
+    toastText->text = toasts_.front().first;
+    toastUntil_ = now + toasts_.front().second;
     toasts_.pop_front();
-    toastUntil_ = now + kToastSeconds;
     toast->SetActive(true);
   }
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -50,6 +51,8 @@ class AdOverlay final : public Component {
   Ref<GameObject> webMoreGames;  // the more-games view's buttons
 
   void Update() override;
+  // A toast of the game's own (a notice about the saved progress), shown for `seconds`.
+  void Notify(std::string text, double seconds = 6);
 
  private:
   void UpdateToasts();
@@ -57,7 +60,7 @@ class AdOverlay final : public Component {
   // Which view the web-view panel was last dressed for.
   int dressedView_ = -1;
   size_t seenCalls_ = 0;
-  std::deque<std::string> toasts_;
+  std::deque<std::pair<std::string, double>> toasts_;  // text, seconds
   double toastUntil_ = -1;
 };
 

@@ -1,10 +1,12 @@
 // The vantorra program: the game in a window, or headless.
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/data_folder_claim.h"
 #include "app/headless_run.h"
 #include "app/race_run.h"
 #include "app/window_run.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     std::cout << vt::app::HelpText();
     return 0;
   }
+  std::unique_ptr<vt::DataFolderLock> lock;  // held until the process ends
+  if (auto refused = vt::app::ClaimDataFolder(parsed.options, lock, std::cerr)) return *refused;
   if (parsed.options.race) return vt::app::RunRace(parsed.options);
   if (!parsed.options.headless) {
     // A level or a mode on the command line starts a race at once; else the game starts at the splash.

@@ -23,6 +23,7 @@
 #include "platform/input/sdl_input_driver.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/data_folder.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "race/ingame_manager.h"
@@ -79,7 +80,12 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
   if (!sdk) sdk = &PublisherSdk::Install(e);
   sdk->settings().autoCloseAfter = std::nullopt;
   sdk->settings().exitAdAnswerAfter = std::nullopt;
-  AdOverlay::Create();
+  AdOverlay* overlay = AdOverlay::Create();
+  // Said once on screen; the log has the details.
+  if (const auto* store = e.Get<PrefStore>(); store && store->readOnly())
+    overlay->Notify("Saved progress is read-only: it cannot be written now. Changes are kept until it can.");
+  else if (store && !store->persistent())
+    overlay->Notify("Progress cannot be saved in " + store->file().parent_path().string() + " (see the log).");
   DrivingInput::Create();
   RaceSounds::Create();
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,29 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::time_t when) {
   if (fs::exists(wal, ec) && RenameNoReplace(wal, target.string() + "-wal") != 0) fs::remove(wal, ec);
   fs::remove(file.string() + "-shm", ec);
   return target;
+}
+
+DataFolderLock::DataFolderLock(const fs::path& folder) {
+  const fs::path file = folder / "vantorra.lock";
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A read-only folder that already has the file: a lock needs no writing.
+  if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = std::generic_category().message(errno);
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    status_ = Status::Held;
+    return;
+  }
+  status_ = errno == EWOULDBLOCK ? Status::Taken : Status::Unwritable;
+  error_ = std::generic_category().message(errno);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace vt {
 
@@ -26,5 +27,30 @@ std::filesystem::path PrefsFilePath(const std::optional<std::filesystem::path>& 
 // store at `file` starts clean. Returns the new name, or nothing when the
 // rename failed.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::time_t when);
+
+// One game per data folder: an exclusive lock on "<folder>/vantorra.lock",
+// held while the object lives and released by the kernel when the process
+// dies, so a killed game never blocks the next one. Two copies on one folder
+// would each save from what they loaded, and the last to save would win.
+class DataFolderLock {
+ public:
+  enum class Status {
+    Held,        // this process has the folder
+    Taken,       // another process has it
+    Unwritable,  // the lock file cannot be made (a read-only or missing folder)
+  };
+  explicit DataFolderLock(const std::filesystem::path& folder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  Status status() const { return status_; }
+  // Why the lock file could not be made (Unwritable).
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  Status status_ = Status::Unwritable;
+  std::string error_;
+};
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "platform/prefs/pref_store.h"
 
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -46,12 +47,26 @@ PrefStore::PrefStore(fs::path file, PrefStoreOptions options) : file_(std::move(
   std::string why;
   OpenResult result = Open(why);
   if (result == OpenResult::Broken) {
+    // What still reads soundly goes into the fresh store.
+    std::map<std::string, Value, std::less<>> kept;
+    std::vector<std::string> dropped;
+    if (db_) ReadRows(kept, dropped);
     Close();
+    values_.clear();
     movedAside_ = MoveAside(file_, std::time(nullptr));
     if (movedAside_) {
       Debug::LogError("Preference store " + file_.string() + " is damaged (" + why + "); moved it to " +
                       movedAside_->string() + " and started a fresh store");
       result = Open(why);
+      if (result == OpenResult::Ok && (!kept.empty() || !dropped.empty())) {
+        for (auto& [key, value] : kept) Write(key, value);
+        Save();
+        std::string list;
+        for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
+        Debug::LogError("Preference store " + file_.string() + ": carried " + std::to_string(kept.size()) +
+                        " saved values into the fresh store; dropped " + std::to_string(dropped.size()) +
+                        (dropped.empty() ? "" : ": " + list));
+      }
     } else {
       result = OpenResult::Unavailable;
       why = "damaged (" + why + ") and it cannot be moved aside";
@@ -60,9 +75,113 @@ PrefStore::PrefStore(fs::path file, PrefStoreOptions options) : file_(std::move(
   if (result != OpenResult::Ok) {
     Close();
     values_.clear();
-    Debug::LogError("Preference store " + file_.string() + " cannot be used (" + why +
-                    "); preferences are kept in memory for this session only");
+    std::string readWhy;
+    if (OpenReadOnly(readWhy)) {
+      Debug::LogError("Preference store " + file_.string() + " cannot be written (" + why + "); read its " +
+                      std::to_string(values_.size()) +
+                      " saved values read-only, keeping changes in memory and retrying");
+    } else {
+      values_.clear();
+      Debug::LogError("Preference store " + file_.string() + " cannot be used (" + why +
+                      "); preferences are kept in memory for this session only");
+    }
   }
+  lastReopen_ = std::chrono::steady_clock::now();
+}
+
+bool PrefStore::ReadRows(std::map<std::string, Value, std::less<>>& into, std::vector<std::string>& dropped) {
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    if (!keyText) {
+      // A row without a key cannot be read or written by anyone.
+      dropped.push_back("a row without a key");
+      continue;
+    }
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const int intType = sqlite3_column_type(select, 1);
+    const int textType = sqlite3_column_type(select, 2);
+    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+      const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+        into[key] = static_cast<std::int32_t>(v);
+        continue;
+      }
+    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+      into[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+      continue;
+    }
+    dropped.push_back(Quote(key) + " (not a 32-bit integer or a string)");
+  }
+  sqlite3_finalize(select);
+  return rc == SQLITE_DONE;
+}
+
+bool PrefStore::OpenReadOnly(std::string& why) {
+  // A plain read-only open first (it sees the journal's last commits); a file
+  // whose journal cannot be reached is read as it stands on disk.
+  std::string uri = "file:";
+  for (char c : file_.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      std::map<std::string, Value, std::less<>> rows;
+      std::vector<std::string> dropped;
+      if (ReadRows(rows, dropped)) {
+        values_ = std::move(rows);
+        readOnly_ = true;
+        for (const auto& d : dropped) Debug::LogError("Preference " + d + " reads as absent");
+        Close();
+        return true;
+      }
+    }
+    why = Error();
+    Close();
+  }
+  return false;
+}
+
+void PrefStore::EndFrame() {
+  if (readOnly_ && !closed_ &&
+      std::chrono::steady_clock::now() - lastReopen_ >= std::chrono::duration<double>(options_.reopenSeconds))
+    TryReopen();
+  Save();
+}
+
+void PrefStore::TryReopen() {
+  lastReopen_ = std::chrono::steady_clock::now();
+  std::string why;
+  // The file's values, then this session's writes over them.
+  if (Open(why) != OpenResult::Ok) {
+    Close();
+    for (const auto& [key, value] : pending_) {
+      if (value)
+        values_.insert_or_assign(key, *value);
+      else
+        values_.erase(key);
+    }
+    return;
+  }
+  for (const auto& [key, value] : pending_) {
+    if (value)
+      values_.insert_or_assign(key, *value);
+    else if (auto it = values_.find(key); it != values_.end())
+      values_.erase(it);
+  }
+  readOnly_ = false;
+  Debug::Log("Preference store " + file_.string() + " can be written again; saving " + std::to_string(pending_.size()) +
+             " changes");
 }
 
 PrefStore::~PrefStore() { Shutdown(); }
@@ -127,37 +246,14 @@ PrefStore::OpenResult PrefStore::Open(std::string& why) {
 }
 
 PrefStore::OpenResult PrefStore::Load(std::string& why) {
-  sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
-  if (rc != SQLITE_OK) {
+  std::map<std::string, Value, std::less<>> rows;
+  std::vector<std::string> dropped;
+  if (!ReadRows(rows, dropped)) {
     why = Error();
-    return IsBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
+    return IsBrokenFile(sqlite3_errcode(db_)) ? OpenResult::Broken : OpenResult::Unavailable;
   }
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    if (!keyText) continue;  // a row without a key cannot be read or written by anyone
-    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    const int intType = sqlite3_column_type(select, 1);
-    const int textType = sqlite3_column_type(select, 2);
-    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-      const sqlite3_int64 v = sqlite3_column_int64(select, 1);
-      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
-        values_[key] = static_cast<std::int32_t>(v);
-        continue;
-      }
-    } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-      values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
-      continue;
-    }
-    Debug::LogError("Preference " + Quote(key) +
-                    " holds a value that is not a 32-bit integer or a string; it reads as absent");
-  }
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) {
-    why = Error();
-    return IsBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
-  }
+  for (auto& [key, value] : rows) values_.insert_or_assign(key, std::move(value));
+  for (const auto& d : dropped) Debug::LogError("Preference " + d + " reads as absent");
 
   if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3)", -1,
                          &upsert_, nullptr) != SQLITE_OK ||
@@ -185,15 +281,21 @@ bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) !=
 std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const auto* v = std::get_if<std::int32_t>(&it->second);
-  return v ? *v : def;
+  if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+  if (kindMismatches_.insert(std::string(key)).second)
+    Debug::LogWarning("Preference " + Quote(key) + " holds a string where a number belongs; it reads as " +
+                      std::to_string(def));
+  return def;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return std::string(def);
-  const auto* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string(def);
+  if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  if (kindMismatches_.insert(std::string(key)).second)
+    Debug::LogWarning("Preference " + Quote(key) + " holds a number where a string belongs; it reads as \"" +
+                      std::string(def) + "\"");
+  return std::string(def);
 }
 
 void PrefStore::SetInt(std::string_view key, std::int32_t value) { Write(key, Value(value)); }
@@ -208,7 +310,7 @@ void PrefStore::Write(std::string_view key, std::optional<Value> value) {
   } else if (auto it = values_.find(key); it != values_.end()) {
     values_.erase(it);
   }
-  if (db_) pending_.insert_or_assign(std::string(key), std::move(value));
+  if (db_ || readOnly_) pending_.insert_or_assign(std::string(key), std::move(value));
 }
 
 bool PrefStore::Save() {
@@ -263,7 +365,7 @@ bool PrefStore::Commit() {
 void PrefStore::Shutdown() {
   if (closed_) return;
   closed_ = true;
-  if (db_ && !Save())
+  if ((db_ || readOnly_) && !Save())
     Debug::LogError("Preference store " + file_.string() + ": " + std::to_string(pending_.size()) +
                     " changes are lost at shut-down");
   Close();

@@ -11,22 +11,33 @@
 //
 // Nothing here throws into the game:
 // - a file that cannot be read as a store, or fails its integrity check, is
-//   moved aside (see MoveAside), logged, and replaced by a fresh store;
+//   moved aside (see MoveAside), logged, and replaced by a fresh store that
+//   gets every row of the old one that still reads soundly (the rest are
+//   named in the log);
+// - a file that cannot be opened for writing (a full disk, a read-only
+//   folder) is read read-only: the game sees its saved values, its writes
+//   stay in memory, and opening for writing is retried every few seconds;
+//   `readOnly()` and one log line say so;
 // - a file that cannot be opened at all leaves the store in memory for the
 //   session, logged;
+// - reading a key as the other kind (a string where a number belongs) gives
+//   the default, with one log line per key;
 // - a commit that fails (disk full, read-only file, locked by another process)
 //   is rolled back, so the file keeps its previous values; the writes stay in
 //   memory, so the game sees them for the rest of the session, and are retried
 //   on every later frame. One log line per failure streak, one when it ends.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -36,6 +47,8 @@ struct PrefStoreOptions {
   // Upper bound of the database size in pages (0: none). Keeps a runaway
   // writer from filling the disk; a commit past it fails like a full disk.
   int maxPageCount = 0;
+  // How often a store opened read-only tries again to open for writing.
+  double reopenSeconds = 3;
 };
 
 class PrefStore : public Subsystem {
@@ -66,13 +79,15 @@ class PrefStore : public Subsystem {
   // True when the store is backed by a file (false in memory, or when the file
   // could not be opened).
   bool persistent() const { return db_ != nullptr; }
+  // The saved values were read, but the file cannot be written (yet).
+  bool readOnly() const { return readOnly_; }
   const std::filesystem::path& file() const { return file_; }
   // Writes made in memory that the file does not hold yet.
   std::size_t pendingWrites() const { return pending_.size(); }
   // Where a broken store file was moved at open, if one was.
   const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
 
-  void EndFrame() override { Save(); }
+  void EndFrame() override;
   void Shutdown() override;
   // After every other subsystem, so that their end-of-frame writes go in the same commit.
   int Order() const override { return 1000; }
@@ -82,6 +97,11 @@ class PrefStore : public Subsystem {
   // `why` receives the reason of a failure.
   OpenResult Open(std::string& why);
   OpenResult Load(std::string& why);
+  // Reads the file without writing anything to it (readOnly_ on success).
+  bool OpenReadOnly(std::string& why);
+  // Every sound row of the open file into `into`; the keys of the others, with why, into `dropped`.
+  bool ReadRows(std::map<std::string, Value, std::less<>>& into, std::vector<std::string>& dropped);
+  void TryReopen();
   void Close();
   bool Commit();
   bool Exec(const char* sql);
@@ -99,6 +119,9 @@ class PrefStore : public Subsystem {
   std::optional<std::filesystem::path> movedAside_;
   int failedCommits_ = 0;
   bool closed_ = false;
+  bool readOnly_ = false;
+  std::chrono::steady_clock::time_point lastReopen_{};
+  mutable std::set<std::string, std::less<>> kindMismatches_;  // keys logged once
 };
 
 }  // namespace vt

@@ -1,6 +1,9 @@
 #include "platform/prefs/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -60,6 +63,44 @@ TEST(DataFolderTest, OverrideThenXdgDataHomeThenHomeAndTheFolderIsCreated) {
     EXPECT_TRUE(fs::is_directory(c.expected));
     EXPECT_EQ(PrefsFilePath(c.override), c.expected / "prefs.sqlite");
   }
+}
+
+// One game per folder: a second lock on a held folder is refused, and a
+// process that dies, however it dies, leaves the folder free.
+TEST(DataFolderLockTest, ASecondCopyIsRefusedUntilTheFirstEndsOrIsKilled) {
+  test::ScratchDir dir;
+  {
+    DataFolderLock first(dir.path());
+    EXPECT_EQ(first.status(), DataFolderLock::Status::Held);
+    DataFolderLock second(dir.path());
+    EXPECT_EQ(second.status(), DataFolderLock::Status::Taken);
+  }
+  EXPECT_EQ(DataFolderLock(dir.path()).status(), DataFolderLock::Status::Held);
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DataFolderLock held(dir.path());
+    char c = held.status() == DataFolderLock::Status::Held ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(DataFolderLock(dir.path()).status(), DataFolderLock::Status::Taken);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(DataFolderLock(dir.path()).status(), DataFolderLock::Status::Held);
+  close(ready[0]);
+  close(ready[1]);
+
+  DataFolderLock missing(dir.path() / "no" / "such");
+  EXPECT_EQ(missing.status(), DataFolderLock::Status::Unwritable);
+  EXPECT_FALSE(missing.error().empty());
 }
 
 TEST(SaturatingTest, SumsAndDifferencesStopAtTheInt32Limits) {

@@ -1,6 +1,8 @@
 // Broken store files are moved aside; failed commits leave the file as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -187,6 +189,96 @@ TEST_F(RecoveryTest, WritesThatCannotBeSavedAtShutDownAreLoggedAndTheFileKeepsIt
   PrefStore store(File());
   EXPECT_EQ(store.GetInt("money"), 100);
   EXPECT_FALSE(store.HasKey("big"));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// One row that breaks the table's own rule fails the integrity check: the
+// file is still set aside, but every sound row comes into the fresh store.
+TEST_F(RecoveryTest, ADamagedStoreKeepsEveryRowThatStillReadsSoundly) {
+  {
+    PrefStore store(File());
+    store.SetInt("money", 700);
+    store.SetInt("LEVELSUNLOCK", 5);
+    store.SetString("PlayerName", "Ana");
+  }
+  {
+    test::RawDb raw(File());
+    ASSERT_TRUE(raw.Exec("PRAGMA ignore_check_constraints = 1"));
+    ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('both', 1, 'x')"));
+  }
+  LogCapture log;
+  PrefStore store(File());
+  EXPECT_TRUE(store.movedAside());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.GetInt("money"), 700);
+  EXPECT_EQ(store.GetInt("LEVELSUNLOCK"), 5);
+  EXPECT_EQ(store.GetString("PlayerName"), "Ana");
+  EXPECT_FALSE(store.HasKey("both"));
+  EXPECT_TRUE(log.Contains("carried 3 saved values into the fresh store; dropped 1: 'both'"));
+  // Already on disk in the fresh file.
+  test::RawDb fresh(File());
+  EXPECT_EQ(fresh.Query("SELECT int_value FROM prefs WHERE key = 'money'"), "700");
+  EXPECT_EQ(fresh.Query("PRAGMA integrity_check"), "ok");
+}
+
+// No room for the journal's side files at start (a full disk): the saved
+// values are read read-only, said once, and the store takes up writing when
+// it can again, keeping this session's changes.
+TEST_F(RecoveryTest, AStoreThatCannotBeWrittenAtStartIsReadReadOnlyAndReopenedLater) {
+  {
+    PrefStore store(File());
+    store.SetInt("money", 1200);
+    store.SetInt("LEVELSUNLOCK", 4);
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-shm"));
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 16 * 1024;  // the store file fits, the journal's index does not
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+
+  LogCapture log;
+  auto& store = engine().AddSubsystem<PrefStore>(File(), PrefStoreOptions{.reopenSeconds = 0});
+  const bool readOnly = store.readOnly();
+  const int money = PlayerPrefs::GetInt("money");
+  PlayerPrefs::SetInt("money", money + 500);
+  Frames(3);
+  const bool stillReadOnly = store.readOnly();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(money, 1200);
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVELSUNLOCK"), 4);
+  EXPECT_EQ(log.Count("cannot be written"), 1);
+  EXPECT_TRUE(stillReadOnly);
+  EXPECT_FALSE(store.movedAside());
+
+  Frames(1);
+  EXPECT_FALSE(store.readOnly());
+  EXPECT_TRUE(log.Contains("can be written again"));
+  EXPECT_EQ(PlayerPrefs::GetInt("money"), 1700);
+  EXPECT_EQ(store.pendingWrites(), 0u);
+  test::RawDb raw(File());
+  EXPECT_EQ(raw.Query("SELECT int_value FROM prefs WHERE key = 'money'"), "1700");
+}
+
+TEST_F(RecoveryTest, AValueOfTheOtherKindIsLoggedOnceAndReadsAsTheDefault) {
+  auto& store = engine().AddSubsystem<PrefStore>(File());
+  store.SetString("money", "lots");
+  store.SetInt("PlayerName", 3);
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("money", 0), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("money", 0), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName", "x"), "x");
+  EXPECT_EQ(log.Count("'money' holds a string where a number belongs"), 1);
+  EXPECT_EQ(log.Count("'PlayerName' holds a number where a string belongs"), 1);
 }
 
 }  // namespace
