@@ -153,6 +153,8 @@ Scenario script: one command a line; empty lines and lines starting with # are s
   keydown KEY            press a key (names as Escape, Return, Space, A, Alpha1, F12,
                          LeftArrow); Escape is the back key
   keyup KEY              release a key
+  type TEXT              type TEXT (the rest of the line, UTF-8) into the text field that has
+                         the focus, and run one frame
   back                   the back key (Escape) pressed and released, over two frames
   focus DIR              move the keyboard focus up, down, left or right (an arrow key)
   press                  press the focused button (Enter)
@@ -166,6 +168,8 @@ Scenario script: one command a line; empty lines and lines starting with # are s
   pref KEY               print the preference KEY as one JSON line
   state PATH             print the object at PATH as one JSON line: active in hierarchy,
                          text, fill amount, interactable, position, local position
+  shared                 print what the scenes share as one JSON line: the level, the mode, the
+                         stake, "next" from a won race, the sound flag and the listener volume
   tree                   print the scene's object tree as one JSON line
   log TEXT               print the log lines so far that contain TEXT, as one JSON line
   load SCENE             load the scene named SCENE at the end of the next frame

@@ -6,13 +6,20 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "menu/level_selection_page.h"
+#include "menu/menu.h"
+#include "menu/select_multi_level.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/input/input_system.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "race_pages/level_complete_page.h"
+#include "state/static_variables.h"
 
 namespace vt::app {
 
@@ -125,6 +132,10 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
     if (!key || *key == KeyCode::None) return "unknown key '" + rest + "'";
     auto& input = InputSystem::Install(engine_);
     cmd == "keydown" ? input.KeyDown(*key) : input.KeyUp(*key);
+  } else if (cmd == "type") {
+    if (!InputField::focused()) return "type needs a text field with the focus (click it first)";
+    InputSystem::Install(engine_).TypeText(rest);
+    Frames(1);
   } else if (cmd == "back") {
     TapKey(KeyCode::Escape);
   } else if (cmd == "press") {
@@ -167,6 +178,8 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
     PrintPref(rest);
   } else if (cmd == "state") {
     return PrintState(rest);
+  } else if (cmd == "shared") {
+    PrintShared();
   } else if (cmd == "tree") {
     PrintTree();
   } else if (cmd == "log") {
@@ -228,6 +241,18 @@ std::string ScenarioRunner::PrintState(const std::string& path) {
   if (auto* b = g->GetComponent<Button>()) j["interactable"] = b->interactable;
   out_ << j.dump() << "\n";
   return {};
+}
+
+void ScenarioRunner::PrintShared() {
+  out_ << nlohmann::json{{"shared",
+                          {{"level", LevelSelectionPage::CurrentLevel},
+                           {"single_player", Menu::isSinglePlayer},
+                           {"bet", SelectMultiLevel::BetAmount},
+                           {"from_level_complete", LevelCompletePage::IsFromLevelCom},
+                           {"sound", StaticVAriables::sv_bsound},
+                           {"volume", static_cast<float>(AudioListener::volume)}}}}
+              .dump()
+       << "\n";
 }
 
 void ScenarioRunner::PrintTree() {

@@ -282,31 +282,6 @@ PicturePtr Rounded(int width, int height, int radius) {
   return cache[key] = pic;
 }
 
-PicturePtr Avatar(int index, int size) {
-  static const std::array<std::array<unsigned char, 4>, 8> kBacks = {{{230, 90, 70, 255},
-                                                                      {70, 140, 230, 255},
-                                                                      {80, 180, 110, 255},
-                                                                      {240, 170, 50, 255},
-                                                                      {150, 90, 200, 255},
-                                                                      {40, 170, 180, 255},
-                                                                      {220, 90, 150, 255},
-                                                                      {120, 130, 150, 255}}};
-  const auto& back = kBacks[static_cast<size_t>(std::abs(index) % 8)];
-  Painter p("avatar_" + std::to_string(index), size);
-  p.Shape(Circle(0.5f, 0.5f, 0.48f), back);
-  const std::array<unsigned char, 4> skin = {250, 220, 190, 255}, shirt = {255, 255, 255, 235};
-  auto inDisc = Circle(0.5f, 0.5f, 0.48f);
-  p.Shape([&](float x, float y) { return inDisc(x, y) && Box(0.2f, 0.66f, 0.8f, 1.2f, 0.2f)(x, y); }, shirt);
-  p.Shape(Circle(0.5f, 0.42f, 0.18f), skin);
-  // A cap in the disc's colour, darker.
-  const std::array<unsigned char, 4> cap = {static_cast<unsigned char>(back[0] / 2),
-                                            static_cast<unsigned char>(back[1] / 2),
-                                            static_cast<unsigned char>(back[2] / 2), 255};
-  p.Shape([](float x, float y) { return Circle(0.5f, 0.4f, 0.19f)(x, y) && y < 0.34f; }, cap);
-  p.Shape(Box(0.5f, 0.3f, 0.74f, 0.35f, 0.02f), cap);
-  return p.Done();
-}
-
 PicturePtr Gradient(const char* name, int width, int height, const unsigned char top[4],
                     const unsigned char bottom[4]) {
   auto pic = std::make_shared<Picture>();

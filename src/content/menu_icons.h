@@ -38,10 +38,6 @@ PicturePtr GameTile(int game, int size = 128);
 // tinted by an Image's colour it is the menu's panels and buttons.
 PicturePtr Rounded(int width, int height, int radius);
 
-// A profile or opponent picture: a coloured disc with a driver's head and
-// shoulders; `index` picks the colours.
-PicturePtr Avatar(int index, int size = 160);
-
 // A vertical gradient from `top` to `bottom` (RGBA 0-255), `width` x `height`.
 PicturePtr Gradient(const char* name, int width, int height, const unsigned char top[4], const unsigned char bottom[4]);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/ascii_case.h"
+#include "menu/level_selection_page.h"
 #include "menu/menu_demo_control.h"
 #include "menu/menu_links.h"
 #include "menu/select_multi_level.h"
@@ -18,7 +19,6 @@
 #include "race_pages/page_log.h"
 #include "startup/interstitial_ad_control.h"
 #include "state/pref_keys.h"
-#include "state/store_manager.h"
 
 namespace vt {
 namespace {
@@ -45,8 +45,9 @@ void MultiPlayerPage::OnDestroy() {
 void MultiPlayerPage::Open() {
   gameObject()->SetActive(true);
   PageLog::Record("MultiPlayerPage");
-  // Not clamped: -1 once all 15 levels are won.
-  PlayerRankNo = 15 - PlayerPrefs::GetInt(StoreManager::LEVELS_UNLOCK, 0);
+  // -1 once all 15 levels are won; a stored value outside 1-16 is read as the
+  // nearest end (logged), so the rank never wraps.
+  PlayerRankNo = 15 - LevelSelectionPage::StoredUnlocked(true);
   SetText(PlayerName, AsciiUpper(PlayerPrefs::GetString(pref_key::PlayerName)));
   if (Image* pic = PlayerPic.get()) {
     const int chosen = menu_links::ChosenPicture();

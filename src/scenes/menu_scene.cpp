@@ -12,15 +12,21 @@
 #include "menu/menu_manager.h"
 #include "menu/multi_player_page.h"
 #include "menu/select_multi_level.h"
+#include "menu/select_profile.h"
+#include "menu/setting_page.h"
 #include "menu/small_pages.h"
+#include "menu/store_manager1.h"
 #include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
+#include "race_pages/page_widgets.h"
 #include "scenes/build_list.h"
+#include "scenes/menu_scene_garage.h"
 #include "scenes/menu_scene_pages.h"
+#include "scenes/menu_showroom.h"
 #include "scenes/menu_widgets.h"
 
 namespace vt::scenes {
@@ -29,8 +35,7 @@ namespace {
 using namespace menu_widgets;
 
 constexpr Rect kScreen{0, 0, 1280, 720};
-// The coin bar over the pages; the exit popup over everything of the menu.
-constexpr int kBarSortingOrder = 5;
+// The exit popup over everything of the menu.
 constexpr int kPopupSortingOrder = 20;
 
 GameObject* Hidden(GameObject* g) {
@@ -38,16 +43,20 @@ GameObject* Hidden(GameObject* g) {
   return g;
 }
 
-void BuildBackground(GameObject* canvas) {
-  const unsigned char top[4] = {34, 58, 104, 255}, bottom[4] = {10, 14, 30, 255};
-  auto* sky = PictureImage("Background", canvas, kScreen, menu_icons::Gradient("menu_background", 8, 256, top, bottom));
-  sky->preserveAspect = false;
+// Shades at the top and the bottom of the live view, so the labels over it read well.
+void BuildShades(GameObject* canvas) {
+  const unsigned char dark[4] = {6, 9, 20, 200}, clear[4] = {6, 9, 20, 0};
+  PictureImage("TopShade", canvas, {0, 0, 1280, 240}, menu_icons::Gradient("menu_shade_top", 4, 64, dark, clear))
+      ->preserveAspect = false;
+  PictureImage("BottomShade", canvas, {0, 520, 1280, 200},
+               menu_icons::Gradient("menu_shade_bottom", 4, 64, clear, dark))
+      ->preserveAspect = false;
 }
 
-// The title and the coin balance, always in view.
-void BuildCoinBar(GameObject* root) {
-  GameObject* bar = GameObject::Create("CoinBar", root);
-  bar->AddComponent<Canvas>()->sortingOrder = kBarSortingOrder;
+// The title and the coin balance, under every page: the pages leave the top
+// strip free, and the garage draws its own bar with the coins over it.
+void BuildCoinBar(GameObject* canvas) {
+  GameObject* bar = UI::CreateRect("CoinBar", canvas, {0, 0, 1280, 90});
   GameObject* strip = Card("Strip", bar, {-40, -30, 1360, 116}, {0.04f, 0.06f, 0.12f, 0.82f}, 30);
   strip->GetComponent<Image>()->raycastTarget = false;
   Label("GameTitle", bar, {34, 10, 420, 50}, "VANTORRA", 44, kGold, TextAnchor::MiddleLeft);
@@ -154,10 +163,13 @@ MenuScene BuildMenuScene() {
   GameObject* root = GameObject::Create(kMenuScene);
   out.root = root;
 
+  // The live view behind the pages: the equipped bus on its turntable.
+  BuildShowroom(root);
   GameObject* canvas = GameObject::Create("MenuCanvas", root);
   canvas->AddComponent<Canvas>();
   out.canvas = canvas;
-  BuildBackground(canvas);
+  BuildShades(canvas);
+  BuildCoinBar(canvas);
 
   // The controller first: the main menu reaches it when first enabled.
   auto* control = GameObject::Create("MenuDemoControl", root)->AddComponent<MenuDemoControl>();
@@ -185,7 +197,7 @@ MenuScene BuildMenuScene() {
   GameObject* loaderObj = BuildLoadingOverlay(canvas, "LoadingScenes");
   control->_loading = loaderObj->AddComponent<LoadingScenesControll>();
 
-  BuildCoinBar(root);
+  MenuGaragePages garage = BuildMenuGaragePages(root, canvas);
   ExitPopUp* exit = BuildExitPopUp(root);
   out.exit = exit;
   control->MoreGameQuit = exit->gameObject();
@@ -198,6 +210,17 @@ MenuScene BuildMenuScene() {
   manager->_selectmultilevel = stakes;
   manager->muiti = opponent;
   levels->_menu = menu;
+
+  menu->pn_shop = garage.pn_shop;
+  manager->pn_shop = garage.pn_shop;
+  menu->_settingpage = garage.settings;
+  manager->_selectProfile = garage.profile;
+  // The garage's own buttons play their click.
+  using page_widgets::Bind;
+  if (garage.profile) garage.profile->openMenu = Bind(menu, &Menu::Open);
+  if (garage.store) garage.store->backToMenu = Bind(manager, &MenuManager::ShowMenu);
+  if (garage.garageRace) garage.garageRace->onClick.AddListener(Bind(manager, &MenuManager::Levelselection));
+  if (garage.rateGame) garage.rateGame->onClick.AddListener(Bind(control, &MenuDemoControl::Rate));
   return out;
 }
 

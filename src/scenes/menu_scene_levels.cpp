@@ -68,8 +68,8 @@ LevelSelectionPage* BuildLevelSelection(GameObject* canvas) {
   IconButton("NextScreen", root, {1206, 325, 70, 100}, Icon::ArrowRight, kInk,
              Bind(page, &LevelSelectionPage::NextScreen));
   Label("Hint", root, {340, 560, 600, 50}, "Win a level to open the next one", 26, kMuted);
-  BigButton("Back", root, {30, 620, 220, 80}, "BACK", Icon::Back, kSteel, Bind(page, &LevelSelectionPage::OpenMenuPage),
-            30);
+  BigButton("Back", root, {24, 100, 200, 66}, "BACK", Icon::Back, kSteel, Bind(page, &LevelSelectionPage::OpenMenuPage),
+            28);
   root->SetActive(false);
   return page;
 }

@@ -1,8 +1,10 @@
 // The multiplayer pages: the stake page's three stake cards and the opponent
 // page's two cards with the shuffling opponent picture strip.
 #include <string>
+#include <vector>
 
 #include "content/menu_icons.h"
+#include "content/portraits.h"
 #include "menu/clip_window.h"
 #include "menu/multi_player_page.h"
 #include "menu/select_multi_level.h"
@@ -68,7 +70,7 @@ SelectMultiLevel* BuildStakePage(GameObject* canvas) {
   StakeCard(root, page, 110, "BRONZE", SelectMultiLevel::BronzeAmount, kBronze, &SelectMultiLevel::BronzeMode);
   StakeCard(root, page, 480, "SILVER", SelectMultiLevel::SilverAmount, kSilver, &SelectMultiLevel::SilverMode);
   StakeCard(root, page, 850, "GOLD", SelectMultiLevel::GoldAmount, kGold, &SelectMultiLevel::GoldMode);
-  BigButton("Back", root, {30, 620, 220, 80}, "BACK", Icon::Back, kSteel, Bind(page, &SelectMultiLevel::Back), 30);
+  BigButton("Back", root, {24, 100, 200, 66}, "BACK", Icon::Back, kSteel, Bind(page, &SelectMultiLevel::Back), 28);
   BigButton("Btn_Revival", root, {900, 620, 350, 80}, "+1000 COINS", Icon::Video, kOrange,
             Bind(page, &SelectMultiLevel::Btn_Revival), 30);
   root->SetActive(false);
@@ -85,16 +87,17 @@ MultiPlayerPage* BuildOpponentPage(GameObject* canvas, GameObject* loading) {
   page->PlayerName = you.name;
   page->PlayerRank = you.rank;
   page->PlayerAmount = you.amount;
-  for (int i = 0; i < 6; ++i) page->AllPics.push_back(menu_icons::Avatar(i));
+  for (const PicturePtr& pic : content::ProfilePictures()) page->AllPics.push_back(pic);
   if (!page->AllPics.empty()) page->PlayerPic->picture = page->AllPics.front();
 
   PlayerCard them = BuildCard(root, "AiCard", 780, kRed);
   GameObject* window = UI::CreateRect("AiPicWindow", them.card, them.picture);
   GameObject* strip = UI::CreateRect("AllAiPics", window, them.picture);
-  for (int i = 0; i < 5; ++i) {
+  const std::vector<PicturePtr> opponents = content::OpponentPictures();
+  for (size_t i = 0; i < opponents.size(); ++i) {
     Rect r = them.picture;
     r.y -= MultiPlayerPage::kStripStep * static_cast<float>(i);
-    PictureImage("AiPic" + std::to_string(i + 1), strip, r, menu_icons::Avatar(i + 1));
+    PictureImage("AiPic" + std::to_string(i + 1), strip, r, opponents[i]);
   }
   strip->AddComponent<ShuffleStrip>()->length = MultiPlayerPage::kStripStep * 5;
   window->AddComponent<ClipWindow>()->content = strip;

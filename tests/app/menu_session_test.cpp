@@ -77,31 +77,71 @@ TEST_F(MenuSessionTest, ANewPlayersFirstSessionThroughTheMenu) {
   ASSERT_EQ(code_, 0) << errors_;
   const std::string levels = "Menu/MenuCanvas/LevelSelection/LevelsWindow/LevelsParent/";
 
-  EXPECT_EQ(out.Next("isFirstTime").value("string", ""), "true");
+  // The profile page first; the typed name is stored.
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/SelectProfile"));
   EXPECT_FALSE(out.Active("Menu/MenuCanvas/MainMenu"));
+  EXPECT_EQ(out.Next("PlayerName").value("string", ""), "Ann");
   EXPECT_TRUE(out.Active("Menu/MenuCanvas/MainMenu"));
 
+  // Level selection: level 1 open alone, the list at its start.
   EXPECT_TRUE(out.Active("Menu/MenuCanvas/LevelSelection"));
   EXPECT_FALSE(out.Active(levels + "Level1/Level_Lock"));
   EXPECT_TRUE(out.Active(levels + "Level2/Level_Lock"));
   EXPECT_EQ(out.Next(levels.substr(0, levels.size() - 1))["local_position"][0], 0.0);
 
+  // Level 1 won; back through "Next" with level 2 open.
   EXPECT_EQ(out.Next("LEVELSUNLOCK").value("int", 0), 2);
   EXPECT_TRUE(out.Active("Menu/MenuCanvas/LevelSelection"));
   EXPECT_FALSE(out.Active(levels + "Level2/Level_Lock"));
   EXPECT_TRUE(out.Active(levels + "Level3/Level_Lock"));
 
-  const int before = out.Next("money").value("int", 0);
-  EXPECT_GE(before, 500);
-  EXPECT_EQ(out.Next("money").value("int", 0), before - 500);
-  EXPECT_FALSE(out.Active("Menu/MenuCanvas/SelectMultiLevel"));
+  // The garage: 500 to start with and 500 to 999 for the win; wheel 2 costs 500.
+  const int wallet = out.Next("money").value("int", 0);
+  EXPECT_GE(wallet, 1000);
+  EXPECT_LE(wallet, 1499);
+  EXPECT_EQ(out.Next("money").value("int", 0), wallet - 500);
+  EXPECT_EQ(out.Next("steeringWheel_curent").value("int", 0), 2);
+  EXPECT_EQ(out.Next("data_store").value("string", ""),
+            "{\"bus\":[true,false,false,false,false,false,false,false,false,false,false],"
+            "\"steeringWheel\":[true,true,false,false,false,false,false,false,false,false],"
+            "\"pedal\":[true,false,false,false,false]}");
+  // Bus 2 (1500) is beyond the wallet: the not-enough-coins panel, nothing charged.
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/pn_shop/pn_video"));
+  EXPECT_EQ(out.Next("money").value("int", 0), wallet - 500);
 
+  // Multiplayer: Bronze paid, the garage, the opponent page, a race on a level from 1 to 5.
+  EXPECT_EQ(out.Next("money").value("int", 0), wallet - 1000);
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/pn_shop"));
+  EXPECT_EQ(out.Next("Menu/MenuCanvas/MultiPlayerPage/PlayerCard/Name").value("text", ""), "ANN");
+  const std::string opponent = out.Next("Menu/MenuCanvas/MultiPlayerPage/AiCard/Name").value("text", "");
+  const char* names[] = {"BRASKO", "VELMONT", "TORVI",  "QUILLAN", "MARREK",
+                         "ZOLTEV", "FENNICK", "ORSINO", "DRAVIN",  "KESSLY"};
+  EXPECT_TRUE(std::find(std::begin(names), std::end(names), opponent) != std::end(names)) << opponent;
+  const nlohmann::json race = out.Next("")["shared"];
+  EXPECT_FALSE(race["single_player"]);
+  EXPECT_EQ(race["bet"], 500);
+  EXPECT_GE(race["level"], 1);
+  EXPECT_LE(race["level"], 5);
+
+  // The settings switch is stored and sets the volume; the session's button
+  // sets it too, without touching the stored switch.
+  EXPECT_EQ(out.Next("IsPlayingSound").value("string", ""), "false");
+  EXPECT_EQ(out.Next("")["shared"]["volume"], 0.0);
+  nlohmann::json after = out.Next("")["shared"];
+  EXPECT_FALSE(after["sound"]);
+  EXPECT_EQ(after["volume"], 0.0);
+  after = out.Next("")["shared"];
+  EXPECT_TRUE(after["sound"]);
+  EXPECT_EQ(after["volume"], 1.0);
+  EXPECT_EQ(out.Next("Menu/MenuCanvas/SoundSwitches/AudioManager/Button/Text").value("text", ""), "SOUND OFF");
+  EXPECT_EQ(out.Next("IsPlayingSound").value("string", ""), "false");
+
+  // The back key: the popup opens and closes; with an exit ad, only the ad.
   EXPECT_TRUE(out.Active("Menu/ExitCanvas/ExitPopUp/ExitInNoNet"));
   EXPECT_FALSE(out.Active("Menu/ExitCanvas/ExitPopUp/ExitInNoNet"));
   EXPECT_FALSE(out.Active("Menu/ExitCanvas/ExitPopUp/ExitInNoNet"));
-  const auto exitAdLines = out.Next("exit ad")["lines"];
-  EXPECT_TRUE(std::find(exitAdLines.begin(), exitAdLines.end(), "back key: exit ad") != exitAdLines.end())
-      << exitAdLines.dump();
+  EXPECT_EQ(out.Next("back key")["lines"],
+            nlohmann::json::array({"back key: exit popup", "back key: exit popup", "back key: exit ad"}));
   // Quitting ends the script: nothing after the yes button runs.
   EXPECT_EQ(out.left(), 0u);
 }

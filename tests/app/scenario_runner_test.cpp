@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -115,8 +116,10 @@ TEST_F(ScenarioRunnerTest, TreeLogAndSceneLoadCommands) {
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["scene"], "Menu");
-  // The scene's root, after the objects kept across scene loads.
-  EXPECT_EQ(lines[0]["tree"].back()["name"], "Menu");
+  // The scene's root, among the objects kept across scene loads.
+  const auto& roots = lines[0]["tree"];
+  EXPECT_TRUE(std::any_of(roots.begin(), roots.end(), [](const nlohmann::json& r) { return r["name"] == "Menu"; }))
+      << roots.dump();
   EXPECT_EQ(lines[1]["lines"].size(), 1u);
   EXPECT_EQ(lines[2]["lines"].size(), 1u);
 }

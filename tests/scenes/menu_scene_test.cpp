@@ -15,6 +15,7 @@
 #include "menu/menu_manager.h"
 #include "menu/multi_player_page.h"
 #include "menu/select_multi_level.h"
+#include "menu/select_profile.h"
 #include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -25,6 +26,7 @@
 #include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "race_pages/level_complete_page.h"
@@ -133,11 +135,13 @@ TEST_F(MenuSceneTest, LocksAndScrollFollowTheOpenLevels) {
       PlayerPrefs::SetInt("LEVELSUNLOCK", c.stored);
     else
       PlayerPrefs::DeleteKey("LEVELSUNLOCK");
+    LogCapture log;
     LoadMenu();
     if (!c.stored) {
       EXPECT_EQ(PlayerPrefs::GetInt("LEVELSUNLOCK"), 1);
     }
     scene_.levels->Open();
+    EXPECT_EQ(log.Contains("outside 1-16"), c.stored < 0 || c.stored > 16) << c.stored;
     for (int level = 1; level <= 15; ++level) {
       GameObject* b = LevelButton(level);
       EXPECT_EQ(ChildShown(b, "Level_Lock"), level > c.open) << "stored " << c.stored << ", level " << level;
@@ -228,6 +232,7 @@ TEST_F(MenuSceneTest, OpponentPageRevealsAnOpponentAndStartsTheRace) {
   EXPECT_TRUE(Shown("MultiPlayerPage"));
   EXPECT_EQ(page.PlayerName->text, "ANN \xC3\xA9MILE");
   EXPECT_EQ(page.PlayerRank->text, "-1");
+  EXPECT_EQ(page.PlayerPic->picture, page.AllPics[static_cast<size_t>(SelectProfile::SelectPicNum)]);
   EXPECT_EQ(page.PlayerAmount->text, "$ 1000");
   EXPECT_EQ(page.AiAmount->text, "$ 1000");
   EXPECT_EQ(page.TotalBetAmount->text, "$ 2000");
