@@ -42,24 +42,6 @@ PicturePtr RoundedFace(Color color) {
   return pic = c.Done();
 }
 
-PicturePtr Coin() {
-  static const PicturePtr pic = [] {
-    SdfPainter c("coin", 96);
-    c.Fill(Color::FromRgba8(176, 112, 10), [](Vec2 p) { return Circle(p, {0.5f, 0.53f}, 0.44f); });
-    c.FillGradient(Color::FromRgba8(255, 222, 90), Color::FromRgba8(232, 158, 20), [](Vec2 p) {
-      return Circle(p, {0.5f, 0.49f}, 0.44f);
-    });
-    c.Fill(Color::FromRgba8(200, 128, 10), [](Vec2 p) { return Outline(Circle(p, {0.5f, 0.49f}, 0.32f), 0.03f); });
-    // A "V" for the game's coin.
-    c.Fill(Color::FromRgba8(190, 118, 8), [](Vec2 p) {
-      return Union(Segment(p, {0.38f, 0.33f}, {0.5f, 0.66f}, 0.055f),
-                   Segment(p, {0.62f, 0.33f}, {0.5f, 0.66f}, 0.055f));
-    });
-    return c.Done();
-  }();
-  return pic;
-}
-
 PicturePtr SpeakerOn() {
   static const PicturePtr pic = [] {
     SdfPainter c("speaker_on", 128);
@@ -100,24 +82,6 @@ PicturePtr MusicOff() {
     SdfPainter c("music_off", 128);
     c.Fill(kInk.WithAlpha(0.6f), Note);
     c.Fill(kCross, [](Vec2 p) { return Segment(p, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.05f); });
-    return c.Done();
-  }();
-  return pic;
-}
-
-PicturePtr BusIcon() {
-  static const PicturePtr pic = [] {
-    SdfPainter c("bus_icon", 128);
-    c.Fill(kInk, [](Vec2 p) { return Box(p, {0.5f, 0.46f}, {0.4f, 0.22f}, 0.07f); });
-    c.Fill(Color::FromRgba8(40, 60, 90), [](Vec2 p) {
-      float d = 1;
-      for (int k = 0; k < 4; ++k) d = Union(d, Box(p, {0.22f + 0.16f * k, 0.38f}, {0.055f, 0.07f}, 0.015f));
-      return d;
-    });
-    c.Fill(kInk, [](Vec2 p) { return Union(Circle(p, {0.28f, 0.7f}, 0.085f), Circle(p, {0.72f, 0.7f}, 0.085f)); });
-    c.Fill(Color::FromRgba8(40, 60, 90), [](Vec2 p) {
-      return Union(Circle(p, {0.28f, 0.7f}, 0.035f), Circle(p, {0.72f, 0.7f}, 0.035f));
-    });
     return c.Done();
   }();
   return pic;

@@ -1,7 +1,7 @@
 #pragma once
-// The garage's, profile page's and settings page's own pictures, drawn by
-// code: the tab looks, a coin, the sound switch's speaker on and off, a
-// music note on and off, and the tab icons. Made once per program and shared.
+// The garage's and settings page's own pictures, drawn by code: the tab
+// looks, the sound switch's speaker on and off, a music note on and off.
+// Made once per program and shared.
 #include "platform/core/picture.h"
 #include "platform/ui/color.h"
 
@@ -10,11 +10,9 @@ namespace vt::content::garage_pictures {
 // A rounded button face with a light top edge, in `color` (the garage tabs'
 // active and other looks, the panels' cards).
 PicturePtr RoundedFace(Color color);
-PicturePtr Coin();
 PicturePtr SpeakerOn();
 PicturePtr SpeakerOff();
 PicturePtr MusicOn();
 PicturePtr MusicOff();
-PicturePtr BusIcon();
 
 }  // namespace vt::content::garage_pictures

@@ -4,6 +4,8 @@
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
+#include "menu/select_profile.h"
+#include "menu/setting_page.h"
 #include "race/ui_manager.h"
 #include "race_pages/level_complete_page.h"
 #include "race_pages/level_fail_page.h"
@@ -21,6 +23,8 @@ inline void ResetSharedState() {
   SelectMultiLevel::BetAmount = 500;
   UIManager::SteerIndex = 2;
   StaticVAriables::sv_bsound = true;
+  SelectProfile::SelectPicNum = 0;
+  AudioControl::enbaleSound = true;
 }
 
 }  // namespace vt::test
