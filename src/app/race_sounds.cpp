@@ -1,5 +1,6 @@
 #include "app/race_sounds.h"
 
+#include "menu/sound_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth_clips.h"
@@ -58,7 +59,10 @@ void RaceSounds::Update() {
   UIManager* router = race ? UIManager::Obj.get() : nullptr;
   const bool ended = router && (router->IsLevelComplete || router->IsLevelFail);
 
-  std::string want = scene == scenes::kMenuScene ? "MenuMusic" : race && !ended ? "RaceMusic" : "";
+  // A scene with the game's own sound player leaves its music, the race's
+  // ending and the menu's clicks to it.
+  const bool player = SoundManager::staticscript_soundMgr.get() != nullptr;
+  std::string want = scene == scenes::kMenuScene ? (player ? "" : "MenuMusic") : race && !ended ? "RaceMusic" : "";
   if (want != musicFor_) {
     musicFor_ = want;
     music_->Stop();
@@ -69,12 +73,12 @@ void RaceSounds::Update() {
   }
   if (ended && endedRace_ != router) {
     endedRace_ = router;
-    effects_->PlayOneShot(router->IsLevelComplete ? synth::WinJingle() : synth::FailJingle());
+    if (!player) effects_->PlayOneShot(router->IsLevelComplete ? synth::WinJingle() : synth::FailJingle());
   }
   if (race && frame_++ % 30 == 0) DressVehicles();
 
   // A click for every new press that a button, toggle or slider takes.
-  if (auto* ui = gameObject()->engine().Get<UISystem>()) {
+  if (auto* ui = gameObject()->engine().Get<UISystem>(); ui && !(player && !race)) {
     std::set<int> now;
     for (const auto& p : ui->presses()) {
       if (!p.selectable) continue;

@@ -1,9 +1,10 @@
 #pragma once
-// What the windowed run makes heard until the game's own sound manager
-// plays them: the music loop of each scene (menu, race), the win and fail
-// jingles when a race ends, an engine loop on every bus ("Player" and "AI"
-// tags) that follows its speed, a listener on the main camera, and a click
-// for each press on a button.
+// What the windowed run makes heard beside the game's own sound player
+// (SoundManager): the race's music loop, an engine loop on every bus
+// ("Player" and "AI" tags) that follows its speed, a listener on the main
+// camera, and a click for each press on a race button. In a scene without a
+// sound player it also plays the menu music, the win and fail jingles and
+// every click.
 #include <set>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "content/track_loader.h"
 #include "content/track_markers.h"
 #include "content/vehicle_templates.h"
+#include "menu/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -236,6 +237,8 @@ RaceScene BuildRaceScene() {
   for (auto& sky : content::LoadSkyLooks()) race->SkyBox.push_back(sky);
 
   BuildCamera(root);
+  // The race's own sound player: the pages play the win and fail sounds through it.
+  SoundManager::Create(root);
 
   managerObj->SetActive(true);
   if (GameObject* level = race->_level.get()) {
