@@ -84,6 +84,11 @@ void LevelSelectionPage::ScrollTo(int screen, bool animate) {
   GameObject* parent = LevelsParent.get();
   if (!parent) return;
   screen_ = screen;
+  if (Text* label = screenLabel.get()) {
+    const int first = screen * kLevelsPerScreen + 1;
+    const int last = std::min(first + kLevelsPerScreen - 1, totallevels);
+    label->text = "LEVELS " + std::to_string(first) + " - " + std::to_string(last);
+  }
   const float x = -screenWidth * static_cast<float>(screen);
   Tween::Stop(parent);
   if (animate) {

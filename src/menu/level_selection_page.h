@@ -9,6 +9,7 @@
 namespace vt {
 
 class Menu;
+class Text;
 
 class LevelSelectionPage : public Component {
  public:
@@ -24,6 +25,8 @@ class LevelSelectionPage : public Component {
   Ref<Menu> _menu;
   // The list's horizontal offset from one screen of five levels to the next.
   float screenWidth = 1200;
+  // Optional: names the levels of the screen shown ("LEVELS 6 - 10").
+  Ref<Text> screenLabel;
 
   void Open();
   void Close();

@@ -75,13 +75,13 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
   auto* menu = root->AddComponent<Menu>();
   GameObject* buttons = UI::CreateRect("pn_menu", root, kScreen);
   menu->pn_menu = buttons;
-  BigButton("SinglePlayer", buttons, {70, 140, 460, 104}, "SINGLE PLAYER", Icon::Flag, kGreen,
+  BigButton("SinglePlayer", buttons, {50, 130, 400, 100}, "SINGLE PLAYER", Icon::Flag, kGreen,
             Bind(menu, &Menu::SinglePlayer));
-  BigButton("TimeTrail", buttons, {70, 262, 460, 104}, "TIME TRIAL", Icon::Stopwatch, kBlue,
+  BigButton("TimeTrail", buttons, {50, 248, 400, 100}, "TIME TRIAL", Icon::Stopwatch, kBlue,
             Bind(menu, &Menu::TimeTrail));
-  BigButton("MultiPlayer", buttons, {70, 384, 460, 104}, "MULTIPLAYER", Icon::Versus, kOrange,
+  BigButton("MultiPlayer", buttons, {50, 366, 400, 100}, "MULTIPLAYER", Icon::Versus, kOrange,
             Bind(&manager, &MenuManager::ShowMultiLevel));
-  BigButton("Open_Shop", buttons, {70, 506, 460, 104}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop));
+  BigButton("Open_Shop", buttons, {50, 484, 400, 100}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop));
 
   IconButton("OpenSettingPage", buttons, {940, 620, 80, 80}, Icon::Gear, kSteel, Bind(menu, &Menu::OpenSettingPage));
   IconButton("Rate", buttons, {1050, 620, 80, 80}, Icon::Star, kOrange, Bind(&control, &MenuDemoControl::Rate));

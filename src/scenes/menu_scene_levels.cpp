@@ -67,6 +67,7 @@ LevelSelectionPage* BuildLevelSelection(GameObject* canvas) {
              Bind(page, &LevelSelectionPage::PreviousScreen));
   IconButton("NextScreen", root, {1206, 325, 70, 100}, Icon::ArrowRight, kInk,
              Bind(page, &LevelSelectionPage::NextScreen));
+  page->screenLabel = Label("Screen", root, {440, 172, 400, 36}, "", 26, kWhite);
   Label("Hint", root, {340, 560, 600, 50}, "Win a level to open the next one", 26, kMuted);
   BigButton("Back", root, {24, 100, 200, 66}, "BACK", Icon::Back, kSteel, Bind(page, &LevelSelectionPage::OpenMenuPage),
             28);

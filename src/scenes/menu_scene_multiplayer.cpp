@@ -106,7 +106,8 @@ MultiPlayerPage* BuildOpponentPage(GameObject* canvas, GameObject* loading) {
   page->AiRank = them.rank;
   page->AiAmount = them.amount;
 
-  Label("VS", root, {520, 270, 240, 120}, "VS", 96, kGold);
+  Card("VSBadge", root, {565, 255, 150, 150}, kInk, 75)->GetComponent<Image>()->raycastTarget = false;
+  Label("VS", root, {520, 270, 240, 120}, "VS", 80, kGold);
   Card("Pot", root, {530, 420, 220, 120}, kInk, 24)->GetComponent<Image>()->raycastTarget = false;
   Label("PotCaption", root, {530, 428, 220, 40}, "PRIZE", 26, kMuted);
   page->TotalBetAmount = Label("TotalBetAmount", root, {530, 468, 220, 60}, "", 40, kGold);

@@ -195,6 +195,7 @@ TEST_F(MenuSceneTest, ArrowsBrowseTheScreensWithinTheList) {
     Seconds(0.5f);
   }
   EXPECT_EQ(scene_.levels->screen(), 2);
+  EXPECT_EQ(scene_.levels->screenLabel->text, "LEVELS 11 - 15");
   EXPECT_FLOAT_EQ(scene_.levels->LevelsParent->transform().localPosition().x, -2400);
   EXPECT_TRUE(Shown("Level15"));
   EXPECT_FALSE(Shown("Level1"));
