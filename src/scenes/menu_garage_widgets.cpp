@@ -31,8 +31,9 @@ Button* PictureButton(const std::string& name, GameObject* parent, const Rect& r
 GameObject* Popup(const std::string& name, GameObject* parent, const Rect& rect, GameObject*& card) {
   GameObject* popup = Fill(name, parent, {0, 0, 1280, 720}, kDim);
   card = Card("Box", popup, rect, kPopup, 30);
-  card->AddComponent<SpringIn>();
+  // Hidden first: the card must be at its full size while its content is placed on it.
   popup->SetActive(false);
+  card->AddComponent<SpringIn>();
   return popup;
 }
 

@@ -26,7 +26,9 @@ Button* PictureButton(const std::string& name, GameObject* parent, const Rect& r
 // popup; `card` receives the card.
 GameObject* Popup(const std::string& name, GameObject* parent, const Rect& rect, GameObject*& card);
 
-// Scales its object in from 60 % with a spring each time it is enabled (in real time).
+// Scales its object in from 60 % with a spring each time it is enabled (in
+// real time). Add it once the object's content is placed (content placed on
+// a scaled object would sit scaled apart).
 class SpringIn : public Component {
  public:
   void OnEnable() override;

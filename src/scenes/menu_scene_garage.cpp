@@ -97,7 +97,7 @@ void BuildNotEnoughCoins(StoreManager1& store, GameObject* panel) {
   GameObject* box = nullptr;
   const Rect r{380, 170, 520, 400};
   store.pn_video = Popup("pn_video", panel, r, box);
-  Label("Title", box, {r.x, r.y + 20, r.width, 60}, "NOT ENOUGH COINS", 38, kGold);
+  Label("Title", box, {r.x + 20, r.y + 20, r.width - 100, 60}, "NOT ENOUGH COINS", 34, kGold);
   PictureImage("Coin", box, {590, r.y + 90, 100, 100}, menu_icons::Get(Icon::Coin, 128));
   Label("Desc", box, {r.x + 30, r.y + 196, r.width - 60, 60}, "Watch a short video and get 1000 coins", 26, kWhite,
         TextAnchor::MiddleCenter, false);
@@ -230,6 +230,9 @@ MenuGaragePages BuildMenuGaragePages(GameObject* root, GameObject* canvas) {
   out.profile = BuildProfilePage(canvas);
   out.settings = BuildSettingsPage(canvas);
   out.soundSwitches = BuildSoundSwitches(canvas);
+  // Under every page and popup: right after the coin bar when there is one, else first.
+  Transform* bar = canvas->transform().Find("CoinBar");
+  out.soundSwitches->transform().SetSiblingIndex(bar ? bar->GetSiblingIndex() + 1 : 0);
   // The showroom shows the browsed bus while the garage's bus tab is open.
   if (GameObject* showroom = GameObject::FindIncludingInactive("Showroom"))
     if (auto* table = showroom->GetComponent<ShowroomTurntable>()) table->garagePanel = out.pn_shop;

@@ -79,7 +79,6 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
   Fill("Backdrop", page, {0, 0, 1280, 720}, kDim);
   const Rect r{360, 130, 560, 500};
   GameObject* card = Card("Box", page, r, kPopup, 30);
-  card->AddComponent<garage_widgets::SpringIn>();
   Label("Title", card, {r.x, r.y + 16, r.width, 70}, "SETTINGS", 48, kGold);
 
   Label("SoundCaption", card, {r.x + 50, r.y + 120, 250, 110}, "SOUND", 36, kWhite, TextAnchor::MiddleLeft);
@@ -97,6 +96,7 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
   BigButton("Close", card, {r.x + 70, r.y + 380, 420, 86}, "CLOSE", Icon::Back, kSteel,
             Bind(settings, &SettingPage::Close));
   page->SetActive(false);
+  card->AddComponent<garage_widgets::SpringIn>();
   return settings;
 }
 
