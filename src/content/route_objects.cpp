@@ -131,7 +131,8 @@ void TrafficSpawns(const TrackContext& ctx, const TrafficLines& lines) {
 }
 
 // A zone across the road, and a car waiting further on in the left lane that
-// drives towards the player once the zone sets it going.
+// drives towards the player once the zone sets it going, keeping to its lane:
+// a bus on the racing line passes it.
 void ScriptedCars(const TrackContext& ctx) {
   const float lane = ctx.laneOffset();
   Mesh zm;
@@ -158,9 +159,10 @@ void ScriptedCars(const TrackContext& ctx) {
     car->transform().setLocalPosition(ctx.path.PointAt(carS, -lane));
     car->transform().setLocalRotation(ctx.path.RotationAt(carS, true));
     VehicleLook look = ScriptedCarLook(k);
+    // A body of its own, driven along its path: a bus that meets it pushes it
+    // aside (and stops it) instead of bouncing off an immovable car.
     auto* body = car->AddComponent<Rigidbody>();
     body->setMass(1400);
-    body->setIsKinematic(true);
     auto* box = car->AddComponent<BoxCollider>();
     box->setCenter({0, look.size.y * 0.5f + 0.15f, 0});
     box->setSize(look.size - Vec3(0, 0.3f, 0));

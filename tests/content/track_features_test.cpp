@@ -10,11 +10,14 @@
 #include "content/road_path.h"
 #include "content/sky_looks.h"
 #include "content/track_markers.h"
+#include "content/track_objects.h"
 #include "content/traffic_signal.h"
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "content_fixture.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/path_mover.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -77,7 +80,8 @@ TEST_F(TrackFeaturesTest, AScriptedVehicleDrivesItsPathTowardsThePlayerOnceStart
   ASSERT_NE(car, nullptr);
   const Vec3 at = car->transform().position();
   Seconds(2);
-  EXPECT_LT(glm::length(car->transform().position() - at), 0.01f) << "waits until started";
+  const Vec3 rest = car->transform().position();
+  EXPECT_LT(glm::length(Vec2(rest.x - at.x, rest.z - at.z)), 0.01f) << "waits until started";
   car->StartMoving();
   Seconds(4);
   Vec3 now = car->transform().position();
@@ -86,6 +90,33 @@ TEST_F(TrackFeaturesTest, AScriptedVehicleDrivesItsPathTowardsThePlayerOnceStart
   Vec3 z = zone->transform().position();
   EXPECT_LT(glm::length(now - z), glm::length(at - z));
   EXPECT_GT(glm::dot(car->transform().forward(), glm::normalize(z - now)), 0.8f);
+  content::TrackData data;
+  std::string error;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(content::ParseTrack(*content::Assets::ReadText(content::Assets::Path(content::TrackFile(1))), data, error,
+                                  warnings));
+  const float lane = data.roadWidth * 0.5f - content::kTrafficKerbClearance;
+  EXPECT_NEAR(content::RoadPath(data).Nearest(now.x, now.z).lateral, -lane, 0.5f) << "keeps to its lane";
+
+  // A bus that drives into it head-on pushes it aside and drives on.
+  Physics::SetCollisionRule({1.5f, 1.5f});
+  GameObject* bus = GameObject::Instantiate(*content::MakeBusTemplate(content::LoadPlayerBuses()[0], false, "Bus"));
+  bus->SetActive(true);
+  bus->transform().setPosition(now + car->transform().forward() * 40.f + Vec3(0, 0.3f, 0));
+  bus->transform().setRotation(LookRotation(-car->transform().forward()));
+  auto* vc = bus->GetComponent<VehicleController>();
+  vc->setPlayerControlled(false);
+  vc->setThrottle(1);
+  auto* body = bus->GetComponent<Rigidbody>();
+  body->setVelocity(bus->transform().forward() * 15.f);
+  float slowest = 99;
+  for (int i = 0; i < 60 * 3; ++i) {
+    Frames(1);
+    slowest = std::min(slowest, glm::dot(body->velocity(), bus->transform().forward()));
+  }
+  EXPECT_GT(slowest, 5) << "the bus was thrown back";
+  EXPECT_FALSE(car->IsMoving()) << "a car that is hit stops";
+  EXPECT_GT(glm::dot(car->transform().position() - now, -car->transform().forward()), 5) << "pushed back along the road";
 }
 
 // A bus that drives off the road where the land drops away ends up in a

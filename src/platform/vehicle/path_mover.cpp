@@ -42,7 +42,15 @@ void PathMover::StartMoving() {
   moving_ = true;
 }
 
-void PathMover::Stop() { moving_ = false; }
+void PathMover::Stop() {
+  if (!moving_) return;
+  moving_ = false;
+  if (auto* body = gameObject()->GetComponent<Rigidbody>(); body && !body->isKinematic()) body->setUseGravity(true);
+}
+
+void PathMover::OnCollisionEnter(const Collision&) {
+  if (auto* body = gameObject()->GetComponent<Rigidbody>(); body && !body->isKinematic()) Stop();
+}
 
 void PathMover::Update() {
   if (!moving_ || gameObject()->GetComponent<Rigidbody>()) return;
@@ -50,8 +58,39 @@ void PathMover::Update() {
 }
 
 void PathMover::FixedUpdate() {
-  if (!moving_ || !gameObject()->GetComponent<Rigidbody>()) return;
-  Advance(Time::deltaTime(), true);
+  auto* body = gameObject()->GetComponent<Rigidbody>();
+  if (!moving_ || !body) return;
+  if (body->isKinematic())
+    Advance(Time::deltaTime(), true);
+  else
+    Drive(*body, Time::deltaTime());
+}
+
+void PathMover::Drive(Rigidbody& body, float dt) {
+  body.setUseGravity(false);
+  const Vec3 pos = body.position();
+  const int n = static_cast<int>(route_.size());
+  // Points passed (or all but reached) count as done.
+  while (glm::length(route_[static_cast<size_t>(next_)] - pos) < std::max(1.f, speed_ * dt * 2)) {
+    if (next_ + 1 < n) {
+      ++next_;
+    } else if (loop_) {
+      next_ = 0;
+    } else {
+      body.setVelocity(Vec3(0));
+      Stop();
+      return;
+    }
+  }
+  const Vec3 to = route_[static_cast<size_t>(next_)] - pos;
+  const Vec3 want = to * (speed_ / std::max(glm::length(to), 1e-3f));
+  Vec3 change = want - body.velocity();
+  const float most = grip_ * dt;
+  if (glm::length(change) > most) change *= most / glm::length(change);
+  body.setVelocity(body.velocity() + change);
+  // Face where it goes, turning about the vertical at up to turnSpeed.
+  const Vec3 flat{to.x, 0, to.z};
+  if (glm::length(flat) > 1e-3f) body.MoveRotation(TurnTowards(body.rotation(), LookRotation(flat), turnSpeed_ * dt));
 }
 
 void PathMover::Advance(float dt, bool physics) {

@@ -2,9 +2,15 @@
 // Moves its object along a path at a speed once started: for scripted
 // vehicles that a trigger zone sets going. The path is the children of a path
 // object, in order (or a list of world points). The object faces where it
-// goes. A kinematic Rigidbody on the object is moved with MovePosition in the
-// physics step, so that it pushes what it meets; otherwise the transform moves
-// each frame.
+// goes.
+//   - A kinematic Rigidbody is moved with MovePosition in the physics step: it
+//     pushes what it meets and nothing stops it.
+//   - A dynamic Rigidbody is driven like a vehicle: its velocity is steered
+//     towards the path with at most `grip` m/s^2, floating on its path
+//     (gravity off) while it moves, so that what it meets can push it. A
+//     collision stops it and gives it back to gravity: a vehicle that is hit
+//     is left where physics puts it.
+//   - Without a body the transform moves each frame.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -15,6 +21,7 @@
 namespace vt {
 
 class GameObject;
+class Rigidbody;
 
 class PathMover final : public Component {
  public:
@@ -31,6 +38,9 @@ class PathMover final : public Component {
   void setTurnSpeed(float d) { turnSpeed_ = d; }
   bool loop() const { return loop_; }
   void setLoop(bool l) { loop_ = l; }
+  // A dynamic body's most acceleration towards its path, m/s^2.
+  float grip() const { return grip_; }
+  void setGrip(float g) { grip_ = g; }
 
   // Starts moving: from where the object stands to the first point, then on.
   // Starting again while moving does nothing.
@@ -42,16 +52,19 @@ class PathMover final : public Component {
 
   void Update() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& collision) override;
   void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
 
  private:
   std::vector<Vec3> ResolvePoints() const;
   void Advance(float dt, bool physics);
+  void Drive(Rigidbody& body, float dt);
 
   Ref<GameObject> path_;
   std::vector<Vec3> points_;
   float speed_ = 10;
   float turnSpeed_ = 180;
+  float grip_ = 8;
   bool loop_ = false;
   bool moving_ = false;
   int next_ = 0;
