@@ -1,5 +1,6 @@
 #include "content/autopilot.h"
 
+#include "content/layers.h"
 #include "content/racing_line.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -22,9 +23,16 @@ AIDriver* EngageAutopilot(GameObject& bus) {
   auto* driver = bus.GetComponent<AIDriver>();
   if (!driver) driver = bus.AddComponent<AIDriver>();
   driver->setMaxSpeed(controller->topSpeed());
+  KeepClearOfTraffic(*driver, 0);
   driver->setEnabled(true);
   driver->setWaypointContainer(line);
   return driver;
+}
+
+void KeepClearOfTraffic(AIDriver& driver, float laneOffset) {
+  driver.setLaneOffset(laneOffset);
+  driver.setKeepClear(1u << kVehicleLayer | 1u << kDefaultLayer);
+  driver.setPassingRoom(kPassingRoom);
 }
 
 void DisengageAutopilot(GameObject& bus) {

@@ -55,6 +55,25 @@ void AddWaypoint(const TrackContext& ctx, GameObject& container, const std::stri
   }
 }
 
+// The pull-off at the end of a traffic line, past the line's last lane
+// waypoint: how far on, and whether out on the verge (else at the road's
+// edge). A driver parks short of the last but one (see MovingAICar).
+struct PullOffPoint {
+  float along;
+  bool full;
+};
+constexpr PullOffPoint kPullOff[] = {{12, false}, {30, true}, {50, true}, {62, true}};
+
+// A traffic driver steers straight at a waypoint some 15 to 25 m ahead, and
+// so cuts a bend by the sagitta of that chord, across the centre line on the
+// tight ones. Its waypoints stand out from the bend's centre by as much
+// (lateral metres to add, + right), so that it keeps to its lane.
+float BendAllowance(const TrackContext& ctx, float s) {
+  constexpr float kChord = 20, kMost = 2.5f;
+  const float curvature = glm::radians(ctx.path.At(s + 5).heading - ctx.path.At(s - 5).heading) / 10;
+  return std::clamp(-curvature * kChord * kChord / 8, -kMost, kMost);
+}
+
 struct TrafficLines {
   std::vector<float> start;  // stations of AI_START_WAYPOINT
   std::vector<float> end;    // stations of AI_END_WAYPOINT
@@ -71,12 +90,23 @@ TrafficLines WaypointLines(const TrackContext& ctx) {
   TrafficLines lines;
   lines.start = Stations(4, t.endSection, kTrafficWaypointStep);
   lines.end = Stations(t.endSection, length - 6, kTrafficWaypointStep);
+  // Each line ends in a pull-off onto the verge on its driver's right, where
+  // a vehicle that has driven it to the end parks clear of the road.
+  const float verge = ctx.halfWidth() + kPullOffLateral;
   GameObject* start = Container(ctx, "AI_START_WAYPOINT");
   k = 0;
-  for (float s : lines.start) AddWaypoint(ctx, *start, Numbered("Waypoint_S", k++), s, ctx.laneOffset(), true);
+  for (float s : lines.start)
+    AddWaypoint(ctx, *start, Numbered("Waypoint_S", k++), s, ctx.laneOffset() + BendAllowance(ctx, s), true);
+  for (const PullOffPoint& p : kPullOff)
+    AddWaypoint(ctx, *start, Numbered("Waypoint_S", k++), std::min(t.endSection + p.along, length - 1),
+                p.full ? verge : ctx.halfWidth(), true);
   GameObject* end = Container(ctx, "AI_END_WAYPOINT");
   k = 0;
-  for (float s : lines.end) AddWaypoint(ctx, *end, Numbered("Waypoint_E", k++), s, -ctx.laneOffset(), true);
+  for (auto p = std::rbegin(kPullOff); p != std::rend(kPullOff); ++p)
+    AddWaypoint(ctx, *end, Numbered("Waypoint_E", k++), std::max(t.endSection - p->along, 1.f),
+                p->full ? -verge : -ctx.halfWidth(), true);
+  for (float s : lines.end)
+    AddWaypoint(ctx, *end, Numbered("Waypoint_E", k++), s, -ctx.laneOffset() + BendAllowance(ctx, s), true);
   return lines;
 }
 

@@ -10,9 +10,12 @@
 //                                      naming "AICar_<k>", a scripted vehicle with a PathMover
 //   "TrafficSpawn_<k>"                 spawn points with a TrafficSpawnPoint
 //   "Waypoints_TRACK"                  the racing line (road centre, start to past the finish)
-//   "AI_START_WAYPOINT"                traffic line in the right lane, start to end section
+//   "AI_START_WAYPOINT"                traffic line in the right lane, start to end section,
+//                                      then off the road onto the right verge
 //   "AI_END_WAYPOINT"                  traffic line in the left lane over the end section,
-//                                      in track order (end traffic drives it in reverse)
+//                                      in track order (end traffic drives it in reverse),
+//                                      leaving the road onto the left verge before it
+//                                      (a vehicle that drives a line to its end parks there)
 //   "Signal_<k>_A" / "Signal_<k>_B"    (tags "Redsignal"/"Greensignal") stop lines with a
 //                                      TrafficSignal, for each direction of a crossing
 //   "Obstacle_<k>" (tag "Obstacle")    solid road blocks at the lane's edge
@@ -30,11 +33,14 @@ class GameObject;
 namespace vt::content {
 
 inline constexpr float kTrackWaypointStep = 10;
-inline constexpr float kTrafficWaypointStep = 20;
+inline constexpr float kTrafficWaypointStep = 10;
 // Distance from the road's edge to the centre of a traffic lane.
 inline constexpr float kTrafficKerbClearance = 1.8f;
 // Traffic spawn points stand this far short of a waypoint of their line.
 inline constexpr float kSpawnBeforeWaypoint = 8;
+// The traffic lines' pull-offs run this far out from the road's edge, on its
+// flat verge (see route_objects.cpp); the track wants no rail there.
+inline constexpr float kPullOffLateral = 3.5f;
 
 struct TrackContext {
   const TrackData& track;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/autopilot.h"
 #include "content/layers.h"
 #include "content/mesh_builder.h"
 #include "content/racing_line.h"
@@ -117,6 +118,9 @@ GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::stri
   if (opponent) {
     auto* driver = bus->AddComponent<AIDriver>();
     driver->setMaxSpeed(entry.topSpeed);
+    // Its own lane, left of the centre (it starts on the left): it passes
+    // the player and traffic with a gap instead of pushing through.
+    KeepClearOfTraffic(*driver, -kOpponentLane);
     bus->AddComponent<RacingLine>();
     GameObject* label = GameObject::Create("MyPosi", bus);
     label->transform().setLocalPosition({0, look.size.y + 1.2f, 0});

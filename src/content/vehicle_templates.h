@@ -4,7 +4,8 @@
 // Bus ("Bus_<n>" / "AIBus_<n>"), on the vehicle layer:
 //   root   Rigidbody, BoxCollider (the body; the race tags it "Player" or "AI"),
 //          VehicleController (topSpeed from the table); opponents also carry an
-//          AIDriver and a RacingLine
+//          AIDriver (keeping kOpponentLane left of the line, clear of other
+//          vehicles) and a RacingLine
 //   "Body"                       MeshRenderer
 //   "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"   WheelCollider, each with a
 //          child "Mesh" (MeshRenderer + WheelVisual)
@@ -27,6 +28,9 @@ class WheelCollider;
 }  // namespace vt
 
 namespace vt::content {
+
+// How far left of the racing line an opponent bus keeps (its own lane).
+inline constexpr float kOpponentLane = 3;
 
 GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent = nullptr);
 GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "race/check_trigger.h"
 
+#include <cstdio>
+
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "platform/core/engine.h"
@@ -62,10 +64,18 @@ void CheckTrigger::OnTriggerEnter(GameObject& other) {
   }
 }
 
-void CheckTrigger::OnCollisionEnter(const Collision&) {
+void CheckTrigger::OnCollisionEnter(const Collision& collision) {
   // Every collision of the player's bus counts for the race's report, in both modes.
-  if (gameObject()->CompareTag("Player")) ++TrafficStats::Of(gameObject()->engine()).playerCollisions;
-  if (!Menu::isSinglePlayer || !gameObject()->CompareTag("Player")) return;
+  if (!gameObject()->CompareTag("Player")) return;
+  ++TrafficStats::Of(gameObject()->engine()).playerCollisions;
+  if (collision.gameObject) {
+    char buf[128];
+    const Vec3& v = collision.relativeVelocity;
+    std::snprintf(buf, sizeof buf, " (impulse %.0f, closing %.1f %.1f %.1f m/s, at %.0f %.0f %.0f)", collision.impulse,
+                  v.x, v.y, v.z, collision.point.x, collision.point.y, collision.point.z);
+    Debug::Log("collision with " + collision.gameObject->name() + buf);
+  }
+  if (!Menu::isSinglePlayer) return;
   IngameManager* race = IngameManager::Obj.get();
   if (!race || race->DamageAmount <= 0) return;
   race->DamageAmount -= CollisionDamage(LevelSelectionPage::CurrentLevel);

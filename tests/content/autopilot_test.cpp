@@ -1,6 +1,8 @@
 // The autopilot drives the slowest player bus (bus 1, the one equipped at
-// first start) from "Player_posi" into the finish trigger of every level,
-// well inside the level's clock: every level is winnable with a margin.
+// first start) from "Player_posi" into the finish trigger of every level
+// inside the level's clock, with a margin that falls from about half the
+// clock on level 1 to under a fifth on level 15: every level is winnable, and
+// the challenge rises.
 #include "content/autopilot.h"
 
 #include <gtest/gtest.h>
@@ -81,18 +83,23 @@ class AutopilotTest : public ContentFixture, public ::testing::WithParamInterfac
   }
 };
 
-TEST_P(AutopilotTest, BusOneReachesTheFinishWithinEightyPercentOfTheClock) {
+TEST_P(AutopilotTest, BusOneFinishesWithAMarginThatFallsFromLevelOneToFifteen) {
   const int level = GetParam();
   const float limit = content::LevelTimeLimit(level);
   Level(level);
-  DriveResult run = Drive(limit * 0.8f);
+  DriveResult run = Drive(limit);
   EXPECT_LT(run.failedAfter, 0) << "fell into " << run.failZone << " after " << run.failedAfter << " s";
-  ASSERT_GE(run.seconds, 0) << "no finish within " << limit * 0.8f << " s";
-  EXPECT_LT(run.seconds, limit * 0.8f);
+  ASSERT_GE(run.seconds, 0) << "no finish within " << limit << " s";
+  // The share of the clock left at the finish, against the curve from 50 %
+  // on level 1 to 15 % on level 15.
+  const double margin = 1 - run.seconds / limit;
+  const double curve = 0.50 - 0.35 * (level - 1) / 14.0;
+  EXPECT_NEAR(margin, curve, 0.07);
+  EXPECT_GT(margin, 0.08);
   EXPECT_EQ(run.offRoad, 0) << "of " << run.samples << " samples";
   EXPECT_LE(run.topSpeed, content::LoadPlayerBuses()[0].topSpeed + 5);
-  std::printf("level %2d: finished in %6.1f s of %5.0f s (%.0f %%), top %.0f km/h, off the road %d/%d\n", level,
-              run.seconds, limit, 100 * run.seconds / limit, run.topSpeed, run.offRoad, run.samples);
+  std::printf("level %2d: finished in %6.1f s of %5.0f s (%.0f %% left), top %.0f km/h, off the road %d/%d\n", level,
+              run.seconds, limit, 100 * margin, run.topSpeed, run.offRoad, run.samples);
   RecordProperty("finishSeconds", std::to_string(run.seconds));
 }
 

@@ -107,10 +107,11 @@ TEST_P(TrackLoadTest, LoadsWithEveryObjectTheRaceLooksFor) {
   // The race keeps a bus's own rotation at the start: the road must head +Z there.
   EXPECT_NEAR(start->transform().forward().z, 1.f, 1e-3f);
 
-  // Sized for the clock: about 7 m/s over the limit, for the slowest bus and traffic.
+  // Sized for the clock: 10 m/s over the limit on level 1 to 15 m/s on level
+  // 15, so that the margin left to a good driver falls with the level.
   const float limit = content::LevelTimeLimit(level);
-  EXPECT_GT(loader->info().raceDistance, 5.5f * limit);
-  EXPECT_LT(loader->info().raceDistance, 8.f * limit);
+  EXPECT_GT(loader->info().raceDistance, 9.5f * limit);
+  EXPECT_LT(loader->info().raceDistance, 16.5f * limit);
   EXPECT_LT(loader->info().maxGrade, 0.09f);
   // Every triangle winds the way its normals face (front faces outwards);
   // the land, smoothly shaded, faces up.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_hooks.h"
@@ -25,6 +27,13 @@ constexpr float kStuckTime = 2.5f;
 constexpr float kBackOffTime = 1.5f;
 // Farther than this from the line (m), it looks for the nearest waypoint again.
 constexpr float kLost = 40;
+// Keeping clear: room left between it and a vehicle it passes (m), half the
+// width it assumes of that vehicle, the gap it follows at when it cannot
+// pass (m), and how fast it moves sideways (m/s).
+constexpr float kPassingGap = 1.0f;
+constexpr float kOtherHalfWidth = 1.3f;
+constexpr float kFollowGap = 10;
+constexpr float kSideSpeed = 4;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -59,6 +68,7 @@ void AIDriver::OnDisable() {
 
 void AIDriver::Start() {
   if (!loaded_) Restart();
+  if (auto* box = gameObject()->GetComponent<BoxCollider>()) halfSize_ = {box->size().x * 0.5f, box->size().z * 0.5f};
 }
 
 void AIDriver::OnCloned(const std::function<GameObject*(const GameObject*)>& map) {
@@ -123,6 +133,8 @@ void AIDriver::Restart() {
   LoadWaypoints();
   finished_ = false;
   stuckTime_ = reverseLeft_ = 0;
+  shift_ = wantShift_ = laneOffset_;
+  nearby_.clear();
   current_ = points_.empty() ? 0 : NearestAhead(transform().position(), transform().forward());
 }
 
@@ -179,6 +191,97 @@ float AIDriver::PlannedSpeed(int segment, const Vec3& pos, float speedMs) const 
   return allowed;
 }
 
+Vec3 AIDriver::RightAlong(int segment, const Vec3& from, float distance) const {
+  Vec3 d = Flat(PointAlong(segment, from, distance + 1) - PointAlong(segment, from, distance));
+  if (glm::length(d) < 1e-4f) d = Flat(transform().forward());
+  d = glm::normalize(d);
+  return {d.z, 0, -d.x};
+}
+
+float AIDriver::LineOffset(const Vec3& p) const {
+  const int n = static_cast<int>(points_.size());
+  float best = 1e30f, offset = 0;
+  for (int i = std::max(1, current_ - 2); i < std::min(n, current_ + 12); ++i) {
+    Vec3 a = Flat(points_[static_cast<size_t>(i - 1)]), b = Flat(points_[static_cast<size_t>(i)]), q = Flat(p);
+    Vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    if (len2 < 1e-6f) continue;
+    float t = std::clamp(glm::dot(q - a, ab) / len2, 0.f, 1.f);
+    Vec3 c = a + ab * t;
+    float d = glm::length(q - c);
+    if (d < best) {
+      best = d;
+      offset = glm::dot(q - c, Vec3(ab.z, 0, -ab.x)) / std::sqrt(len2);
+    }
+  }
+  return offset;
+}
+
+float AIDriver::KeepClear(const Vec3& pos, const Vec3& fwd, float speed, float dt) {
+  float allowed = kStraight;
+  const Vec3 up{0, 1, 0};
+  auto ahead = [&](const GameObject& other) { return glm::dot(other.transform().position() - pos, fwd); };
+  std::erase_if(nearby_, [&](const Nearby& n) { return !n.object || ahead(*n.object) < -(halfSize_.y + 6); });
+  if (keepClear_) {
+    // Rays from its front corners and centre along its path ahead.
+    const Vec3 side = transform().right();
+    const Vec3 front = pos + fwd * (halfSize_.y + 0.3f) + up;
+    for (float d : {8 + std::fabs(speed) * 0.8f, 8 + std::fabs(speed) * 1.6f}) {
+      const Vec3 right = RightAlong(current_, pos, d);
+      const Vec3 at = PointAlong(current_, pos, d) + right * shift_ + up;
+      for (float k : {-1.f, 0.f, 1.f}) {
+        Vec3 from = front + side * (k * halfSize_.x), to = at + right * (k * halfSize_.x);
+        RaycastHit hit;
+        if (!Physics::Raycast(from, to - from, hit, glm::length(to - from), keepClear_,
+                              QueryTriggerInteraction::Ignore))
+          continue;
+        GameObject* other = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
+        if (other == gameObject() ||
+            std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) { return n.object.get() == other; }))
+          continue;
+        auto* box = dynamic_cast<BoxCollider*>(hit.collider);
+        nearby_.push_back({other, box ? box->size().x * 0.5f : kOtherHalfWidth});
+      }
+    }
+  }
+  // The side shift nearest to its lane that passes all of them with a gap
+  // (else nearest to where it is now), within the room beside the line.
+  std::vector<Vec2> blocked;
+  const GameObject* closest = nullptr;
+  for (const Nearby& n : nearby_) {
+    const float at = LineOffset(n.object->transform().position());
+    const float clear = n.halfWidth + halfSize_.x + kPassingGap;
+    blocked.push_back({at - clear, at + clear});
+    if (ahead(*n.object) > 0 && (!closest || ahead(*n.object) < ahead(*closest))) closest = n.object.get();
+  }
+  auto free = [&](float x) {
+    return x >= -passingRoom_ && x <= passingRoom_ &&
+           std::none_of(blocked.begin(), blocked.end(), [x](const Vec2& b) { return x > b.x && x < b.y; });
+  };
+  std::vector<float> options{laneOffset_, -passingRoom_, passingRoom_};
+  for (const Vec2& b : blocked) options.insert(options.end(), {b.x, b.y});
+  bool found = false;
+  if (free(laneOffset_)) {
+    wantShift_ = laneOffset_;
+    found = true;
+  } else {
+    for (float x : options)
+      if (free(x) && (!found || std::fabs(x - shift_) < std::fabs(wantShift_ - shift_))) {
+        wantShift_ = x;
+        found = true;
+      }
+  }
+  if (!found && closest) {
+    // No way past: follow the nearest one ahead.
+    auto* body = closest->GetComponent<Rigidbody>();
+    float theirs = body ? glm::dot(body->velocity(), fwd) : 0.f;
+    allowed = std::max(0.f, theirs + (ahead(*closest) - halfSize_.y - kFollowGap) * 0.5f);
+  }
+  float step = kSideSpeed * dt;
+  shift_ += std::clamp(wantShift_ - shift_, -step, step);
+  return allowed;
+}
+
 void AIDriver::FixedUpdate() {
   if (!controller_) controller_ = gameObject()->GetComponent<VehicleController>();
   if (!controller_ || VehicleSystem::Of(gameObject()->engine()).Held(*gameObject())) return;
@@ -218,14 +321,17 @@ void AIDriver::FixedUpdate() {
   if (glm::length(points_[static_cast<size_t>(current_)] - pos) > kLost + std::fabs(speed) * 2)
     current_ = NearestAhead(pos, fwd);
 
-  // Steering: towards a point along the line ahead.
-  Vec3 target = PointAlong(current_, pos, lookAhead_ + std::fabs(speed) * 0.35f);
+  const float clearSpeed = KeepClear(pos, fwd, speed, dt);
+  // Steering: towards a point along the line ahead, beside it by the shift.
+  const float steerAhead = lookAhead_ + std::fabs(speed) * 0.35f;
+  Vec3 target = PointAlong(current_, pos, steerAhead);
+  if (shift_ != 0) target += RightAlong(current_, pos, steerAhead) * shift_;
   Vec3 local = transform().InverseTransformDirection(target - pos);
   float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * (180.f / kPi);
   float steer = std::clamp(angle / std::max(controller_->SteerLimit(speed * 3.6f), 1.f), -1.f, 1.f);
 
   // Speed: the planned one, no more than maxSpeed.
-  float want = std::min(maxSpeed_ / 3.6f, PlannedSpeed(current_, pos, std::fabs(speed)));
+  float want = std::min({maxSpeed_ / 3.6f, PlannedSpeed(current_, pos, std::fabs(speed)), clearSpeed});
   targetSpeed_ = want * 3.6f;
   float err = want - speed;
   float throttle = std::clamp(err / 2.f, 0.f, 1.f);
