@@ -158,6 +158,7 @@ Scenario script: one command a line; empty lines and lines starting with # are s
   back                   the back key (Escape) pressed and released, over two frames
   focus DIR              move the keyboard focus up, down, left or right (an arrow key)
   press                  press the focused button (Enter)
+  focused                print the path of the widget the keyboard focus is on, as one JSON line
   wait-scene NAME [S]    run frames until the scene NAME is loaded, at most S seconds
                          (default 600); not loaded by then ends the run as an error
   wait-active PATH [S]   run frames until the object at PATH is shown, at most S seconds

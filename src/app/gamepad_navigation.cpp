@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
@@ -82,8 +83,11 @@ GameObject* GamepadNavigation::Step(Vec2 dir) const {
     }
     return best;
   }
+  // Widgets within 45 degrees of the direction come first; the nearest by
+  // distance along it, sideways counting double, wins.
   Vec2 at = Centre(*from);
   GameObject* best = nullptr;
+  bool bestInCone = false;
   float bestScore = std::numeric_limits<float>::max();
   for (GameObject* o : all) {
     if (o == from) continue;
@@ -91,8 +95,10 @@ GameObject* GamepadNavigation::Step(Vec2 dir) const {
     float along = glm::dot(d, dir);
     if (along <= 1) continue;
     float across = std::abs(d.x * dir.y - d.y * dir.x);
+    const bool inCone = across <= along;
     float score = along + 2 * across;
-    if (score < bestScore) bestScore = score, best = o;
+    if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore))
+      bestScore = score, best = o, bestInCone = inCone;
   }
   return best ? best : from;
 }
@@ -154,7 +160,9 @@ void GamepadNavigation::Update() {
   if (f && !IsReachable(*f)) focused_ = f = nullptr;
 
   const bool press = Input::GetGamepadButtonDown(GamepadButton::A) || Input::GetKeyDown(KeyCode::Return);
-  if (f && press) {
+  // Enter in a text field that is being typed into ends the typing (the field's own rule).
+  auto* field = f ? f->GetComponent<InputField>() : nullptr;
+  if (f && press && !(field && field->isFocused())) {
     if (auto* b = f->GetComponent<Button>())
       UI::ClickButton(*b, true);
     else if (auto* t = f->GetComponent<Toggle>())

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/gamepad_navigation.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
@@ -178,6 +179,8 @@ std::string ScenarioRunner::RunCommand(const std::string& line) {
     PrintPref(rest);
   } else if (cmd == "state") {
     return PrintState(rest);
+  } else if (cmd == "focused") {
+    PrintFocused();
   } else if (cmd == "shared") {
     PrintShared();
   } else if (cmd == "tree") {
@@ -241,6 +244,16 @@ std::string ScenarioRunner::PrintState(const std::string& path) {
   if (auto* b = g->GetComponent<Button>()) j["interactable"] = b->interactable;
   out_ << j.dump() << "\n";
   return {};
+}
+
+void ScenarioRunner::PrintFocused() {
+  GameObject* nav = GameObject::Find("GamepadFocus");
+  auto* focus = nav ? nav->GetComponent<GamepadNavigation>() : nullptr;
+  std::string path;
+  for (GameObject* g = focus ? focus->focused() : nullptr; g;
+       g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+    path = path.empty() ? g->name() : g->name() + "/" + path;
+  out_ << nlohmann::json{{"focused", path}}.dump() << "\n";
 }
 
 void ScenarioRunner::PrintShared() {

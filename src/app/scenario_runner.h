@@ -33,6 +33,7 @@ class ScenarioRunner {
   std::string RunCommand(const std::string& line);
   std::string Click(const std::string& path);
   std::string PrintState(const std::string& path);
+  void PrintFocused();
   void PrintShared();
   void PrintTree();
   void PrintPref(const std::string& key);

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
@@ -120,6 +121,29 @@ TEST_F(GamepadNavigationTest, ArrowKeysMoveTheFocusAndEnterPresses) {
   Frames(1);
   EXPECT_EQ(Focus(), "");
   EXPECT_FALSE(GameObject::Find("GamepadFocus/Frame"));
+}
+
+TEST_F(GamepadNavigationTest, EnterInAFieldBeingTypedIntoEndsTheTyping) {
+  GameObject* o = UI::CreateRect("Field", GameObject::Find("Menu"), {540, 120, 200, 80});
+  o->AddComponent<Image>();
+  auto* field = o->AddComponent<InputField>();
+  input->SetGamepadConnected(false);
+  auto key = [this](KeyCode k) {
+    input->KeyDown(k);
+    Frames(1);
+    input->KeyUp(k);
+    Frames(1);
+  };
+  key(KeyCode::UpArrow);  // the middle button first, then the field above it
+  key(KeyCode::UpArrow);
+  ASSERT_EQ(Focus(), "Field");
+  key(KeyCode::Return);
+  EXPECT_TRUE(field->isFocused());
+  input->TypeText("Ann");
+  Frames(1);
+  key(KeyCode::Return);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(field->text(), "Ann");
 }
 
 }  // namespace

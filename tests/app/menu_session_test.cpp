@@ -146,5 +146,34 @@ TEST_F(MenuSessionTest, ANewPlayersFirstSessionThroughTheMenu) {
   EXPECT_EQ(out.left(), 0u);
 }
 
+TEST_F(MenuSessionTest, TheSameSessionWithTheKeyboardAlone) {
+  Lines out(Run(std::string(VT_TEST_SOURCE_DIR) + "/app/menu_keyboard.script"));
+  ASSERT_EQ(code_, 0) << errors_;
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/MainMenu"));
+  EXPECT_EQ(out.Next("PlayerName").value("string", ""), "Ann");
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/LevelSelection"));
+  // Level 1 raced and won: level 2 open.
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/LevelSelection"));
+  EXPECT_FALSE(out.Active("Menu/MenuCanvas/LevelSelection/LevelsWindow/LevelsParent/Level2/Level_Lock"));
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/MainMenu"));
+  // The garage: wheel 2 bought and equipped.
+  const int wallet = out.Next("money").value("int", 0);
+  EXPECT_EQ(out.Next("money").value("int", 0), wallet - 500);
+  EXPECT_EQ(out.Next("steeringWheel_curent").value("int", 0), 2);
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/MainMenu"));
+  // Multiplayer: Bronze, the garage's race button, the opponent page, the race.
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/SelectMultiLevel"));
+  EXPECT_EQ(out.Next("money").value("int", 0), wallet - 1000);
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/MultiPlayerPage"));
+  EXPECT_FALSE(out.Next("")["shared"]["single_player"]);
+  // The settings page's sound switch, then its close button.
+  EXPECT_TRUE(out.Active("Menu/MenuCanvas/SettingPage"));
+  EXPECT_EQ(out.Next("IsPlayingSound").value("string", ""), "false");
+  EXPECT_FALSE(out.Active("Menu/MenuCanvas/SettingPage"));
+  // Escape opens the exit popup; Enter on its yes button quits.
+  EXPECT_TRUE(out.Active("Menu/ExitCanvas/ExitPopUp/ExitInNoNet"));
+  EXPECT_EQ(out.left(), 0u);
+}
+
 }  // namespace
 }  // namespace vt::app
