@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bus_fixture.h"
+#include "platform/vehicle/path_mover.h"
 #include "platform/vehicle/waypoint_container.h"
 
 namespace vt::test {
@@ -87,6 +88,64 @@ TEST_F(AIDriverTest, FollowsTheWaypointsAroundABendSlowingForIt) {
   Seconds(6);
   EXPECT_LT(bus->speed(), 0.5f);
   EXPECT_LT(glm::length(bus->transform().position() - pts.back()), 25);
+}
+
+// Counts the collisions its object hears.
+class Crashes final : public Component {
+ public:
+  void OnCollisionEnter(const Collision&) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(AIDriverTest, KeepsItsLaneAndPassesASlowerVehicleWithAGapOrFollowsIt) {
+  constexpr int kTraffic = 8;
+  struct Case {
+    const char* what;
+    float laneOffset, passingRoom;
+    bool passes;
+  } cases[] = {{"room to pass", 0, 3, true}, {"no room", 0, 0.5f, false}, {"its own lane", -3, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Vec3> pts;
+    for (float z = 10; z < 1200; z += 10) pts.push_back({0, 0.5f, z});
+    auto* bus = Bus("Opponent", {0, 0, 0}, 100);
+    auto* driver = Driver(bus, Line("Line", pts), 80);
+    driver->setLaneOffset(c.laneOffset);
+    driver->setPassingRoom(c.passingRoom);
+    driver->setKeepClear(1u << kTraffic);
+    auto* crashes = bus->gameObject()->AddComponent<Crashes>();
+    // A slow car ahead, just right of the line, carried along it.
+    auto* car = GameObject::Create("Car");
+    car->setLayer(kTraffic);
+    car->transform().setPosition({c.laneOffset + 0.6f, 0.9f, 90});
+    car->AddComponent<BoxCollider>()->setSize({2, 1.6f, 4.5f});
+    car->AddComponent<Rigidbody>()->setIsKinematic(true);
+    auto* mover = car->AddComponent<PathMover>();
+    mover->setPoints({{c.laneOffset + 0.6f, 0.9f, 1500}});
+    mover->setSpeed(8);
+    mover->StartMoving();
+    float gap = 99, offLane = 0;
+    for (int i = 0; i < 40 * 60; ++i) {
+      Frames(1);
+      const Vec3 b = bus->transform().position(), o = car->transform().position();
+      if (std::abs(b.z - o.z) < 5.5f + 2.25f) gap = std::min(gap, std::abs(b.x - o.x) - 1.25f - 1.f);
+      if (b.z > 60 && std::abs(b.z - o.z) > 40) offLane = std::max(offLane, std::abs(b.x - c.laneOffset));
+    }
+    EXPECT_EQ(crashes->count, 0);
+    EXPECT_LT(offLane, 0.6f) << "away from the obstacle it keeps its lane";
+    const float ahead = bus->transform().position().z - car->transform().position().z;
+    if (c.passes) {
+      EXPECT_GT(ahead, 50) << "passed";
+      EXPECT_GT(gap, 0.7f) << "with a gap";
+    } else {
+      EXPECT_LT(ahead, 0) << "followed";
+      EXPECT_GT(ahead, -30) << "closely";
+    }
+    GameObject::Destroy(bus->gameObject());
+    GameObject::Destroy(car);
+    GameObject::Destroy(GameObject::Find("Line"));
+    Frames(1);
+  }
 }
 
 TEST_F(AIDriverTest, KeepsToItsMaximumSpeed) {
