@@ -63,7 +63,7 @@ SelectProfile* BuildProfilePage(GameObject* canvas) {
   if (auto* b = box->GetComponent<Button>()) DressButton(*b, kWhite);
   profile->PlayerName = field;
 
-  profile->NextBtn = BigButton("NextBtn", page, {972, 590, 268, 84}, "PLAY", Icon::Play, kGreen,
+  profile->NextBtn = BigButton("NextBtn", page, {912, 590, 260, 80}, "PLAY", Icon::Play, kGreen,
                                Bind(profile, &SelectProfile::OpenMenu))
                          ->gameObject();
   profile->NextBtn->SetActive(false);
