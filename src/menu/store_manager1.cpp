@@ -18,33 +18,27 @@ namespace vt {
 
 namespace {
 
-const char* BrowsedKey(int kind) {
-  switch (kind) {
-    case StoreManager1::kBus:
-      return pref_key::select_bus;
-    case StoreManager1::kSteeringWheel:
-      return pref_key::select_steeringWheel;
-    case StoreManager1::kPedal:
-      return pref_key::select_pedal;
-    default:
-      return nullptr;
-  }
-}
-
-const char* EquippedKey(int kind) {
-  switch (kind) {
-    case StoreManager1::kBus:
-      return pref_key::bus_curent;
-    case StoreManager1::kSteeringWheel:
-      return pref_key::steeringWheel_curent;
-    case StoreManager1::kPedal:
-      return pref_key::pedal_curent;
-    default:
-      return nullptr;
-  }
-}
+// The browsed and equipped keys of each kind, by "tab_store" value.
+struct KindKeys {
+  const char* browsed;
+  const char* equipped;
+};
+constexpr KindKeys kKeys[] = {{nullptr, nullptr},
+                              {pref_key::select_bus, pref_key::bus_curent},
+                              {pref_key::select_steeringWheel, pref_key::steeringWheel_curent},
+                              {pref_key::select_pedal, pref_key::pedal_curent}};
 
 bool ValidKind(int kind) { return kind >= StoreManager1::kBus && kind <= StoreManager1::kPedal; }
+const char* BrowsedKey(int kind) { return kKeys[kind].browsed; }
+// The ownership flags of a kind (const or not, as the record); null for another number.
+template <class List>
+auto* FlagsOf(List& list, int kind) {
+  return kind == StoreManager1::kBus             ? &list.bus
+         : kind == StoreManager1::kSteeringWheel ? &list.steeringWheel
+         : kind == StoreManager1::kPedal         ? &list.pedal
+                                                 : nullptr;
+}
+const char* EquippedKey(int kind) { return kKeys[kind].equipped; }
 bool ValidItem(int kind, int item) { return ValidKind(kind) && item >= 1 && item <= StoreManager1::kItems[kind]; }
 
 void Show(const Ref<GameObject>& o, bool shown) {
@@ -108,10 +102,7 @@ int StoreManager1::Equipped(int kind) const {
 }
 
 bool StoreManager1::Owned(int kind, int item) const {
-  const std::vector<bool>* flags = kind == kBus             ? &listdata.bus
-                                   : kind == kSteeringWheel ? &listdata.steeringWheel
-                                   : kind == kPedal         ? &listdata.pedal
-                                                            : nullptr;
+  const std::vector<bool>* flags = FlagsOf(listdata, kind);
   return flags && item >= 1 && static_cast<size_t>(item) <= flags->size() && (*flags)[static_cast<size_t>(item - 1)];
 }
 
