@@ -76,12 +76,12 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
   GameObject* buttons = UI::CreateRect("pn_menu", root, kScreen);
   menu->pn_menu = buttons;
   BigButton("SinglePlayer", buttons, {50, 130, 400, 100}, "SINGLE PLAYER", Icon::Flag, kGreen,
-            Bind(menu, &Menu::SinglePlayer));
+            Bind(menu, &Menu::SinglePlayer), 31);
   BigButton("TimeTrail", buttons, {50, 248, 400, 100}, "TIME TRIAL", Icon::Stopwatch, kBlue,
-            Bind(menu, &Menu::TimeTrail));
+            Bind(menu, &Menu::TimeTrail), 31);
   BigButton("MultiPlayer", buttons, {50, 366, 400, 100}, "MULTIPLAYER", Icon::Versus, kOrange,
-            Bind(&manager, &MenuManager::ShowMultiLevel));
-  BigButton("Open_Shop", buttons, {50, 484, 400, 100}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop));
+            Bind(&manager, &MenuManager::ShowMultiLevel), 31);
+  BigButton("Open_Shop", buttons, {50, 484, 400, 100}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop), 31);
 
   IconButton("OpenSettingPage", buttons, {940, 620, 80, 80}, Icon::Gear, kSteel, Bind(menu, &Menu::OpenSettingPage));
   IconButton("Rate", buttons, {1050, 620, 80, 80}, Icon::Star, kOrange, Bind(&control, &MenuDemoControl::Rate));
