@@ -70,8 +70,9 @@ void BuildCoinBar(GameObject* canvas) {
 
 // The main menu page: the mode buttons on pn_menu, the corner buttons and the more-games panel.
 Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& manager) {
+  // Created shown, so that the page registers itself with the scene; hidden
+  // until the first page is chosen.
   GameObject* root = PageRoot("MainMenu", canvas);
-  root->SetActive(false);  // enabled first by its Open, once the controller is set up
   auto* menu = root->AddComponent<Menu>();
   GameObject* buttons = UI::CreateRect("pn_menu", root, kScreen);
   menu->pn_menu = buttons;
@@ -107,6 +108,7 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
   control.package1 = "com.vantorra.citycars";
   control.package2 = "com.vantorra.skyhopper";
   control.package3 = "com.vantorra.goalrush";
+  root->SetActive(false);
   return menu;
 }
 

@@ -81,6 +81,10 @@ TEST_F(MenuSceneTest, FirstVisitWritesTheKeyAndSkipsTheMainMenuOnce) {
   LoadMenu(/*firstVisit=*/true);
   EXPECT_EQ(PlayerPrefs::GetString("isFirstTime"), "true");
   EXPECT_FALSE(Shown("MainMenu"));
+  EXPECT_TRUE(Shown("SelectProfile"));
+  EXPECT_EQ(Menu::Instance.get(), scene_.menu.get());
+  EXPECT_EQ(MenuManager::Obj.get(), scene_.manager.get());
+  EXPECT_EQ(MenuDemoControl::Instance.get(), scene_.control.get());
   LoadMenu(/*firstVisit=*/true);
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_FALSE(Shown("LevelSelection"));
