@@ -1,5 +1,6 @@
 #include "scenes/menu_showroom.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ constexpr Color kWall = Color::FromRgba8(96, 104, 118);
 constexpr Color kTrim = Color::FromRgba8(52, 56, 64);
 constexpr Color kStripe = Color::FromRgba8(236, 190, 40);
 constexpr Color kLamp = Color::FromRgba8(255, 246, 220);
+constexpr float kAsideX = 6.f;
 
 std::shared_ptr<const Mesh> GarageMesh() {
   Mesh m;
@@ -88,8 +90,13 @@ void ShowroomTurntable::Update() {
   if (!plat) return;
   plat->transform().Rotate({0, turnSpeed * Time::unscaledDeltaTime(), 0});
 
-  const bool browsing = garagePanel && garagePanel->activeInHierarchy() &&
-                        PlayerPrefs::GetInt(pref_key::tab_store, 1) == StoreManager1::kBus;
+  const bool inGarage = garagePanel && garagePanel->activeInHierarchy();
+  const bool browsing = inGarage && PlayerPrefs::GetInt(pref_key::tab_store, 1) == StoreManager1::kBus;
+  // Centred in the garage; elsewhere to the right, beside the pages' buttons.
+  Vec3 at = plat->transform().localPosition();
+  const float target = inGarage ? 0.f : kAsideX;
+  at.x += (target - at.x) * std::min(1.f, Time::unscaledDeltaTime() * 4);
+  plat->transform().setLocalPosition(at);
   int want = PlayerPrefs::GetInt(browsing ? pref_key::select_bus : pref_key::bus_curent, 1);
   if (want < 1 || want > static_cast<int>(buses.size())) want = 1;
   if (want == shown_) return;
@@ -117,6 +124,7 @@ GameObject* BuildShowroom(GameObject* root) {
     table->buses.emplace_back(bus);
   }
   plat->transform().setEulerAngles({0, 210, 0});
+  plat->transform().setLocalPosition({kAsideX, 0, 0});
 
   GameObject* cam = GameObject::Create("Main Camera", root);
   cam->setTag("MainCamera");
