@@ -36,6 +36,13 @@ class GamepadNavigationTest : public test::EngineFixture {
     input->SetGamepadConnected(true);
     Frames(1);
   }
+  // A key pressed and released over two frames.
+  void Tap(KeyCode k) {
+    input->KeyDown(k);
+    Frames(1);
+    input->KeyUp(k);
+    Frames(1);
+  }
   void Press(GamepadButton b) {
     input->SetGamepadButton(b, true);
     Frames(1);
@@ -100,21 +107,15 @@ TEST_F(GamepadNavigationTest, CoveredButtonsAreSkippedAndBIsTheBackKey) {
 
 TEST_F(GamepadNavigationTest, ArrowKeysMoveTheFocusAndEnterPresses) {
   input->SetGamepadConnected(false);
-  auto key = [this](KeyCode k) {
-    input->KeyDown(k);
-    Frames(1);
-    input->KeyUp(k);
-    Frames(1);
-  };
-  key(KeyCode::DownArrow);  // the first move: the widget nearest the centre
+  Tap(KeyCode::DownArrow);  // the first move: the widget nearest the centre
   EXPECT_EQ(Focus(), "Middle");
-  key(KeyCode::DownArrow);
+  Tap(KeyCode::DownArrow);
   EXPECT_EQ(Focus(), "Below");
-  key(KeyCode::UpArrow);
-  key(KeyCode::LeftArrow);
+  Tap(KeyCode::UpArrow);
+  Tap(KeyCode::LeftArrow);
   EXPECT_EQ(Focus(), "Left");
   EXPECT_TRUE(GameObject::Find("GamepadFocus/Frame"));
-  key(KeyCode::Return);
+  Tap(KeyCode::Return);
   EXPECT_EQ(clicks, "Left;");
   // A focused widget whose page closes loses the focus.
   GameObject::Find("Menu/Left")->SetActive(false);
@@ -128,20 +129,14 @@ TEST_F(GamepadNavigationTest, EnterInAFieldBeingTypedIntoEndsTheTyping) {
   o->AddComponent<Image>();
   auto* field = o->AddComponent<InputField>();
   input->SetGamepadConnected(false);
-  auto key = [this](KeyCode k) {
-    input->KeyDown(k);
-    Frames(1);
-    input->KeyUp(k);
-    Frames(1);
-  };
-  key(KeyCode::UpArrow);  // the middle button first, then the field above it
-  key(KeyCode::UpArrow);
+  Tap(KeyCode::UpArrow);  // the middle button first, then the field above it
+  Tap(KeyCode::UpArrow);
   ASSERT_EQ(Focus(), "Field");
-  key(KeyCode::Return);
+  Tap(KeyCode::Return);
   EXPECT_TRUE(field->isFocused());
   input->TypeText("Ann");
   Frames(1);
-  key(KeyCode::Return);
+  Tap(KeyCode::Return);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(field->text(), "Ann");
 }
