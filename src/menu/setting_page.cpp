@@ -1,6 +1,7 @@
 #include "menu/setting_page.h"
 
 #include "ads/ad_manager.h"
+#include "menu/web_view_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -53,10 +54,15 @@ void SettingPage::OnSoundClick() {
 }
 
 void SettingPage::MoreGames() {
-  if (AdManager* ads = AdManager::instance.get())
+  if (AdManager* ads = AdManager::instance.get()) {
     ads->ShowMoreGames();
+    return;
+  }
+  // A run without the ad manager still opens the same view, through the web-view bridge.
+  if (WebViewController* web = WebViewController::instance.get())
+    web->ShowMoreGames();
   else
-    Debug::Log("SettingPage.MoreGames: no ad manager");
+    Debug::Log("SettingPage.MoreGames: neither the ad manager nor the web-view bridge is in this scene");
 }
 
 void AudioManager::OnEnable() {

@@ -31,7 +31,7 @@ class SettingPage : public Component {
   void CheckSound();
   // Flips a stored "true" or "false" and shows its picture; any other value is inert.
   void OnSoundClick();
-  // The ad manager's more-games web view.
+  // The ad manager's more-games web view; without an ad manager, the web-view bridge's.
   void MoreGames();
 
   // Looks up sp_sound, registers Obj, writes "IsPlayingSound" = "true" when

@@ -5,6 +5,7 @@
 #include "garage_pages_fixture.h"
 #include "menu/setting_page.h"
 #include "menu/sound_manager.h"
+#include "menu/web_view_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -53,6 +54,14 @@ TEST_F(SoundSwitchTest, SettingsSwitchIsStoredAndAppliedWhenThePageIsCreated) {
   ASSERT_EQ(Click("SettingPage/Box/SoundFace"), "");
   EXPECT_EQ(Stored(), "true");
   EXPECT_EQ(Volume(), 1);
+}
+
+TEST_F(SoundSwitchTest, MoreGamesOpensTheWebViewWithoutAnAdManager) {
+  auto* web = GameObject::Create("WebViewController")->AddComponent<WebViewController>();
+  Build();
+  OpenSettings();
+  ASSERT_EQ(Click("SettingPage/Box/MoreGames"), "");
+  EXPECT_TRUE(web->showWebView);
 }
 
 TEST_F(SoundSwitchTest, AStoredValueOtherThanTrueOrFalseMakesTheSwitchInert) {
