@@ -30,6 +30,9 @@ constexpr KindKeys kKeys[] = {{nullptr, nullptr},
 
 bool ValidKind(int kind) { return kind >= StoreManager1::kBus && kind <= StoreManager1::kPedal; }
 const char* BrowsedKey(int kind) { return kKeys[kind].browsed; }
+const char* EquippedKey(int kind) { return kKeys[kind].equipped; }
+bool ValidItem(int kind, int item) { return ValidKind(kind) && item >= 1 && item <= StoreManager1::kItems[kind]; }
+
 // The ownership flags of a kind (const or not, as the record); null for another number.
 template <class List>
 auto* FlagsOf(List& list, int kind) {
@@ -38,8 +41,6 @@ auto* FlagsOf(List& list, int kind) {
          : kind == StoreManager1::kPedal         ? &list.pedal
                                                  : nullptr;
 }
-const char* EquippedKey(int kind) { return kKeys[kind].equipped; }
-bool ValidItem(int kind, int item) { return ValidKind(kind) && item >= 1 && item <= StoreManager1::kItems[kind]; }
 
 void Show(const Ref<GameObject>& o, bool shown) {
   if (GameObject* g = o.get()) g->SetActive(shown);
