@@ -7,7 +7,9 @@
 
 #include "content/garage_prices.h"
 #include "garage_pages_fixture.h"
+#include "platform/adnet/video_ad_network.h"
 #include "platform/core/log.h"
+#include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -150,6 +152,26 @@ TEST_F(GarageTest, AStoredBalanceAtTheLimitsNeverWraps) {
   // A second Buy of an owned item (from code: its button is hidden) pays nothing.
   g.Buy();
   EXPECT_EQ(Pref(pref_key::money), INT_MAX - g.Price(1, 11));
+}
+
+TEST_F(GarageTest, TheNotEnoughCoinsVideoPaysOneThousandWhenWatchedToTheEnd) {
+  Network::Of(engine()).settings().reachable = true;
+  VideoAdNetwork& videos = VideoAdNetwork::Of(engine());
+  videos.Initialize("1234567");
+  videos.settings().duration = 1;
+  StoreManager1& g = Open();
+  for (VideoResult result : {VideoResult::Finished, VideoResult::Skipped}) {
+    SCOPED_TRACE(VideoResultName(result));
+    videos.settings().result = result;
+    PlayerPrefs::SetInt(pref_key::money, 40);
+    g.Load_Money();
+    g.Open_video();
+    ASSERT_EQ(Click("pn_shop/pn_video/Box/WatchVideo"), "");
+    Seconds(1.5f);
+    EXPECT_EQ(Pref(pref_key::money), result == VideoResult::Finished ? 1040 : 40);
+    EXPECT_EQ(g.txt_monney->text, std::to_string(Pref(pref_key::money)));
+    EXPECT_TRUE(Shown("pn_shop/pn_video"));
+  }
 }
 
 TEST_F(GarageTest, HostileOwnershipDocumentsKeepTheTrustedFlags) {
