@@ -85,6 +85,38 @@ RoadPath::RoadPath(const TrackData& track) {
   }
 }
 
+void RoadPath::BuildGrid() const {
+  // A cell's candidates: the samples no farther from its centre c than the
+  // one nearest it (m) plus the cell's diagonal. The sample nearest any point
+  // p of the cell lies within |p, m| <= |c, m| + h of p (h half the
+  // diagonal), so within |c, m| + 2h of c.
+  gridMin_ = min_ - Vec2(kReach);
+  Vec2 size = max_ + Vec2(kReach) - gridMin_;
+  cellsX_ = static_cast<int>(size.x / kCell) + 1;
+  cellsZ_ = static_cast<int>(size.y / kCell) + 1;
+  const int n = static_cast<int>(samples_.size());
+  const float diagonal = kCell * std::sqrt(2.f);
+  std::vector<float> d(static_cast<size_t>((n + kCoarse - 1) / kCoarse));
+  cellStart_.assign(1, 0);
+  cellSamples_.clear();
+  for (int cz = 0; cz < cellsZ_; ++cz)
+    for (int cx = 0; cx < cellsX_; ++cx) {
+      Vec2 c = gridMin_ + Vec2(static_cast<float>(cx) + 0.5f, static_cast<float>(cz) + 0.5f) * kCell;
+      float nearest = 1e30f;
+      for (int i = 0; i < n; i += kCoarse) {
+        float dx = samples_[i].position.x - c.x, dz = samples_[i].position.z - c.y;
+        float di = dx * dx + dz * dz;
+        d[static_cast<size_t>(i / kCoarse)] = di;
+        nearest = std::min(nearest, di);
+      }
+      // A little slack over the bound, for rounding.
+      const float reach = std::sqrt(nearest) + diagonal + 0.01f;
+      for (int i = 0; i < n; i += kCoarse)
+        if (d[static_cast<size_t>(i / kCoarse)] <= reach * reach) cellSamples_.push_back(i);
+      cellStart_.push_back(static_cast<int>(cellSamples_.size()));
+    }
+}
+
 RoadSample RoadPath::At(float s) const {
   s = std::clamp(s, 0.f, length_);
   float ds = samples_[1].s - samples_[0].s;
@@ -136,17 +168,25 @@ RoadPoint RoadPath::Refine(int around, float x, float z) const {
 }
 
 RoadPoint RoadPath::Nearest(float x, float z) const {
-  // Every fifth sample first, then the exact foot near the best of them.
-  int n = static_cast<int>(samples_.size());
+  if (cellStart_.empty()) BuildGrid();
   int bestI = 0;
   float bestD = 1e30f;
-  for (int i = 0; i < n; i += 5) {
+  // In index order, the first of equally near samples wins, as in a scan of
+  // them all.
+  auto consider = [&](int i) {
     float dx = samples_[i].position.x - x, dz = samples_[i].position.z - z;
     float d = dx * dx + dz * dz;
     if (d < bestD) {
       bestD = d;
       bestI = i;
     }
+  };
+  const float gx = (x - gridMin_.x) / kCell, gz = (z - gridMin_.y) / kCell;
+  if (gx >= 0 && gz >= 0 && gx < static_cast<float>(cellsX_) && gz < static_cast<float>(cellsZ_)) {
+    const int c = static_cast<int>(gz) * cellsX_ + static_cast<int>(gx);
+    for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) consider(cellSamples_[k]);
+  } else {
+    for (int i = 0; i < static_cast<int>(samples_.size()); i += kCoarse) consider(i);
   }
   return Refine(bestI, x, z);
 }

@@ -43,7 +43,10 @@ class RoadPath {
   Vec3 PointAt(float s, float lateral) const;
   // A rotation facing along the road at s (reverse: against it).
   Quat RotationAt(float s, bool reverse = false) const;
-  // The nearest centreline point to (x, z), by horizontal distance.
+  // The nearest centreline point to (x, z), by horizontal distance: the
+  // nearest of every kCoarse-th sample, then the exact foot on the segments
+  // around it. Within kReach of the road's bounds the samples that can be
+  // nearest are looked up by grid cell (the grid is built on first use).
   RoadPoint Nearest(float x, float z) const;
   // The horizontal bounds of the centreline.
   Vec2 minXZ() const { return min_; }
@@ -52,9 +55,20 @@ class RoadPath {
   float maxGrade() const { return maxGrade_; }
 
  private:
+  static constexpr int kCoarse = 5;
+  static constexpr float kCell = 40;    // metres, a side of a grid cell
+  static constexpr float kReach = 250;  // metres beyond the road's bounds the grid covers
+
   RoadPoint Refine(int around, float x, float z) const;
+  void BuildGrid() const;
 
   std::vector<RoadSample> samples_;
+  // For each grid cell (row-major), the coarse samples that can be the
+  // nearest to some point in it, ascending: cellStart_[c] to cellStart_[c + 1]
+  // in cellSamples_.
+  mutable int cellsX_ = 0, cellsZ_ = 0;
+  mutable Vec2 gridMin_{0};
+  mutable std::vector<int> cellStart_, cellSamples_;
   float length_ = 0;
   Vec2 min_{0}, max_{0};
   float maxGrade_ = 0;

@@ -151,6 +151,7 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
   for (const auto& s : samples) shape.lowestRoad = std::min(shape.lowestRoad, s.position.y);
 
   float minH = 1e30f, maxH = -1e30f;
+  shape.roadDistance.resize(field->heights.size());
   for (int iz = 0; iz < field->rows; ++iz) {
     for (int ix = 0; ix < field->columns; ++ix) {
       float x = lo.x + static_cast<float>(ix) * shape.spacing;
@@ -158,6 +159,7 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
       RoadPoint rp = path.Nearest(x, z);
       float d = rp.distance;
       float rh = rp.height;
+      shape.roadDistance[static_cast<size_t>(iz) * static_cast<size_t>(field->columns) + static_cast<size_t>(ix)] = d;
       float wsum = 0, hsum = 0;
       for (const auto& a : anchors) {
         float dx = a.x - x, dz = a.z - z;
@@ -205,8 +207,7 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
 
 namespace {
 
-std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData& track, const RoadPath& path, int x0,
-                                     int z0, int step) {
+std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData& track, int x0, int z0, int step) {
   const Heightfield& f = *shape.field;
   const float hw = track.roadWidth * 0.5f;
   const TerrainLook& look = track.terrain;
@@ -220,7 +221,7 @@ std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData&
       float z = shape.origin.z + static_cast<float>(iz) * shape.spacing;
       float h = f.At(ix, iz);
       Vec3 nrm = shape.NormalAt(x, z);
-      float d = path.Nearest(x, z).distance;
+      float d = shape.roadDistance[static_cast<size_t>(iz) * static_cast<size_t>(f.columns) + static_cast<size_t>(ix)];
       // Grass, a touch lighter or darker in patches; bare rock on steep
       // slopes; the verge beside the road; the peak colour up high.
       float shade = 1.f + 0.08f * tint(x, z);
@@ -244,8 +245,7 @@ std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData&
 
 }  // namespace
 
-GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, const RoadPath& path,
-                               GameObject& parent) {
+GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent) {
   GameObject* terrain = GameObject::Create("Terrain", &parent);
   terrain->setLayer(kGroundLayer);
   terrain->transform().setLocalPosition(shape.origin);
@@ -256,8 +256,8 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
     for (int tx = 0; tx < tilesX; ++tx) {
       GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
       auto* r = tile->AddComponent<MeshRenderer>();
-      r->setSharedMesh(TileMesh(shape, track, path, tx * kTileCells, tz * kTileCells, 1));
-      r->setFarMesh(TileMesh(shape, track, path, tx * kTileCells, tz * kTileCells, 2),
+      r->setSharedMesh(TileMesh(shape, track, tx * kTileCells, tz * kTileCells, 1));
+      r->setFarMesh(TileMesh(shape, track, tx * kTileCells, tz * kTileCells, 2),
                     static_cast<float>(kTileCells) * shape.spacing * 1.5f);
     }
   return terrain;

@@ -33,6 +33,8 @@ struct TerrainShape {
   float spacing = 5;
   float minHeight = 0, maxHeight = 0;
   float lowestRoad = 0;  // the road's lowest surface point
+  // Each grid point's horizontal distance from the road's centreline (row-major).
+  std::vector<float> roadDistance;
 
   // World height by bilinear interpolation (clamped to the grid).
   float HeightAt(float x, float z) const;
@@ -48,7 +50,6 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
 
 // A "Terrain" child of `parent` carrying the TerrainCollider (ground layer),
 // with render tiles as its children ("Tile_<i>_<k>", each with a far mesh).
-GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, const RoadPath& path,
-                               GameObject& parent);
+GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent);
 
 }  // namespace vt::content

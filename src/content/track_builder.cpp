@@ -17,7 +17,7 @@ TrackBuildInfo BuildTrack(const TrackData& track, GameObject& parent) {
   RoadPath path(track);
   std::vector<FlattenZone> zones = CrossingZones(track, path);
   TerrainShape terrain = ShapeTerrain(track, path, zones);
-  BuildTerrainObject(terrain, track, path, parent);
+  BuildTerrainObject(terrain, track, parent);
   BuildRoadObjects(track, path, parent);
   BuildScenery(track, path, terrain, parent);
   TrackContext ctx{track, path, terrain, parent};
