@@ -19,6 +19,7 @@
 #include "platform/adnet/video_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_mixer.h"
+#include "platform/audio/synth_clips.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_driver.h"
 #include "platform/java/publisher_sdk_desktop.h"
@@ -39,6 +40,7 @@ namespace {
 }  // namespace
 
 WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : options_(options) {
+  music_ = synth::MakeMusicInBackground();
   WindowConfig config;
   config.width = options.window.width;
   config.height = options.window.height;
@@ -104,6 +106,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : opti
 }
 
 WindowRun::~WindowRun() {
+  if (music_.joinable()) music_.join();
   if (engine_) {
     if (!engine_->quitRequested()) engine_->Quit();
     engine_.reset();  // the renderer frees its GPU objects while the context lives

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/window.h"
@@ -64,6 +65,7 @@ class WindowRun {
 
   Options options_;
   std::string error_;
+  std::thread music_;  // makes the music loops while the window and the scene start
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<Engine> engine_;
   GlRenderer* renderer_ = nullptr;

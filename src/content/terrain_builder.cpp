@@ -62,6 +62,46 @@ class Hills {
   float total_ = 0;
 };
 
+// Road heights weighted by inverse square distance (softened by 20 m). Every
+// point of the land sums over every anchor, so the anchors are kept in
+// columns and summed in kLanes interleaved partial sums, which the compiler
+// can keep in registers side by side.
+class Anchors {
+ public:
+  void Add(const Vec3& p) {
+    x_.push_back(p.x);
+    y_.push_back(p.y);
+    z_.push_back(p.z);
+  }
+  float HeightAt(float x, float z) const {
+    float w[kLanes] = {}, h[kLanes] = {};
+    const size_t n = x_.size(), whole = n / kLanes * kLanes;
+    for (size_t i = 0; i < whole; i += kLanes)
+      for (size_t k = 0; k < kLanes; ++k) {
+        float dx = x_[i + k] - x, dz = z_[i + k] - z;
+        float wi = 1.f / (dx * dx + dz * dz + 400.f);
+        w[k] += wi;
+        h[k] += wi * y_[i + k];
+      }
+    float wsum = 0, hsum = 0;
+    for (size_t k = 0; k < kLanes; ++k) {
+      wsum += w[k];
+      hsum += h[k];
+    }
+    for (size_t i = whole; i < n; ++i) {
+      float dx = x_[i] - x, dz = z_[i] - z;
+      float wi = 1.f / (dx * dx + dz * dz + 400.f);
+      wsum += wi;
+      hsum += wi * y_[i];
+    }
+    return hsum / wsum;
+  }
+
+ private:
+  static constexpr size_t kLanes = 8;
+  std::vector<float> x_, y_, z_;
+};
+
 float SegmentDistance(const Vec3& a, const Vec3& b, float x, float z, float& t) {
   Vec2 ab{b.x - a.x, b.z - a.z}, ap{x - a.x, z - a.z};
   t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
@@ -145,8 +185,8 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
   std::vector<float> dropRight = DropDepths(track, path, Side::Right);
   // The land's base far from the road follows the road's heights, weighted by
   // inverse square distance, so that valleys and passes carry on smoothly.
-  std::vector<Vec3> anchors;
-  for (size_t i = 0; i < samples.size(); i += 10) anchors.push_back(samples[i].position);
+  Anchors anchors;
+  for (size_t i = 0; i < samples.size(); i += 10) anchors.Add(samples[i].position);
   shape.lowestRoad = samples.front().position.y;
   for (const auto& s : samples) shape.lowestRoad = std::min(shape.lowestRoad, s.position.y);
 
@@ -160,14 +200,7 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
       float d = rp.distance;
       float rh = rp.height;
       shape.roadDistance[static_cast<size_t>(iz) * static_cast<size_t>(field->columns) + static_cast<size_t>(ix)] = d;
-      float wsum = 0, hsum = 0;
-      for (const auto& a : anchors) {
-        float dx = a.x - x, dz = a.z - z;
-        float w = 1.f / (dx * dx + dz * dz + 400.f);
-        wsum += w;
-        hsum += w * a.y;
-      }
-      float base = hsum / wsum;
+      float base = anchors.HeightAt(x, z);
       float n = 0.5f * (hills(x, z) + 1.f);
       float far = base + hillH * (std::pow(n, 1.5f) - 0.1f);
       float h;

@@ -269,4 +269,12 @@ AudioClipPtr ByName(std::string_view name) {
   return nullptr;
 }
 
+std::thread MakeMusicInBackground() {
+  return std::thread([] {
+    RaceMusic();
+    MenuMusic();
+    LevelSelectionMusic();
+  });
+}
+
 }  // namespace vt::synth

@@ -4,6 +4,7 @@
 // program on first use and shared (clips never change). Loops join
 // seamlessly: their tones complete whole cycles over the loop.
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/audio_clip.h"
 
@@ -29,5 +30,11 @@ AudioClipPtr RaceMusic();
 
 // By the names above ("BusEngine", "RaceMusic", ...); null for another name.
 AudioClipPtr ByName(std::string_view name);
+
+// Makes the music loops (the slow ones to make) on a thread of its own, the
+// race's and the menu's first, so that the window's first frames need not
+// wait for them. A loop asked for before it is ready is waited for; each is
+// still made once. Join the thread before the program ends.
+std::thread MakeMusicInBackground();
 
 }  // namespace vt::synth

@@ -103,7 +103,7 @@ bool GlUiPass::Init(std::string* error) {
 
 GLuint GlUiPass::TextureFor(const PicturePtr& picture) {
   if (!picture || picture->width <= 0 || picture->height <= 0 ||
-      picture->rgba.size() < static_cast<size_t>(picture->width) * picture->height * 4)
+      picture->Pixels().size() < static_cast<size_t>(picture->width) * picture->height * 4)
     return white_;
   PictureTexture& t = pictures_[picture.get()];
   if (t.tex && (t.source.lock() != picture || t.version != picture->version)) {
