@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 libglx-mesa0
   libepoxy-dev libstb-dev libglm-dev
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
+  libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   valgrind
 )

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "startup/play_services_controller.h"
 
 namespace vt {
 
@@ -35,6 +36,28 @@ void AdManager::OnDestroy() {
 void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
   Debug::Log(std::string("----- RunActions pageType=") + PageTypeName(CurrentPage) + " level " + std::to_string(LvlNo) +
              " score " + std::to_string(score) + " (the ad policy is not built yet)");
+  if (CurrentPage == PageType::Menu) {
+    if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->CheckAutoSignIn();
+  } else if (CurrentPage == PageType::LC) {
+    UnlockAchievements(LvlNo);
+    if (score > 0) SubmitScore(score);
+  }
+}
+
+void AdManager::SubmitScore(int score) {
+  if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->SubmitScoreToLB(score);
+}
+
+void AdManager::UnlockAchievements(int LvlNo) {
+  if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->Check_UnlockAchievement(LvlNo);
+}
+
+void AdManager::ShowLeaderBoards() {
+  if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->ShowLeaderBoards();
+}
+
+void AdManager::ShowAchievements() {
+  if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->ShowAchievements();
 }
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {

@@ -2,7 +2,8 @@
 // The game's ad policy, declared as far as the race calls it: the page
 // reports, rewarded videos with a callback, the share and the toast. The
 // policy itself comes later; until then each call writes a log line saying
-// so. Callers reach it through `instance` and skip their step when it is null.
+// so, and the reports make only their game-services calls. Callers reach it through `instance` and skip their step when
+// it is null.
 #include <functional>
 #include <string>
 
@@ -50,6 +51,12 @@ class AdManager : public Component {
   void ShowToast(const std::string& msg);
   // The more-games web view.
   void ShowMoreGames();
+
+  // The game services' entry points (PlayServicesController), skipped without one.
+  void SubmitScore(int score);
+  void UnlockAchievements(int LvlNo);
+  void ShowLeaderBoards();
+  void ShowAchievements();
 
   void Awake() override;
   void OnDestroy() override;

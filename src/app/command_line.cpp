@@ -93,6 +93,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--screenshot needs a file name"};
       o.window.screenshot = v;
+    } else if (a == "--stand-ins") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--stand-ins needs a file name"};
+      o.standIns = v;
+    } else if (a == "--clock") {
+      long long t = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, t) || t < 0) return {o, "--clock needs seconds since 1970, got '" + v + "'"};
+      o.clock = t;
+    } else if (a == "--notification-tag") {
+      if (!value(v)) return r;
+      o.notificationTag = v;
+    } else if (a == "--notifications") {
+      o.listNotifications = true;
     } else {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
@@ -138,6 +152,13 @@ Options:
                          or none (no video ready)
   --max-seconds T        end the race run after T seconds (default 600); a race otherwise ends
                          10 s of game time after it is won or lost
+  --stand-ins FILE       the desktop stand-ins' settings (JSON): the publisher SDK's start and ad
+                         answers and its more-apps text, the notifications' clock, the game
+                         services' sign-in (see src/app/stand_in_settings.h)
+  --clock T              the notifications' clock at start, in seconds since 1970 (default: the system's)
+  --notification-tag TAG start as if opened from the notification tagged TAG
+  --notifications        print the pending notifications of the data folder, one JSON object a
+                         line in due order (id, tag, title, text, due, special), and exit
 
 Race result (--race), keys of the JSON line: outcome ("complete", "fail" or "none"), level,
 single_player, clock, damage, money_before, money_after, levels_unlock_before,

@@ -38,6 +38,15 @@ struct Options {
   // "finished", "skipped", "failed" or "none" (no video ready), for every rewarded video.
   std::optional<std::string> video;
   double maxSeconds = 600;
+
+  // The desktop stand-ins' settings file (see app/stand_in_settings.h).
+  std::optional<std::string> standIns;
+  // The notifications' clock at start-up, in seconds since 1970.
+  std::optional<long long> clock;
+  // The tag of the notification that launched the game.
+  std::optional<std::string> notificationTag;
+  // Print the pending notifications and exit.
+  bool listNotifications = false;
 };
 
 struct ParseResult {

@@ -3,23 +3,55 @@
 #include <chrono>
 
 #include "app/gamepad_navigation.h"
+#include "app/stand_in_settings.h"
+#include "content/assets.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/gameservices/local_game_services.h"
 #include "platform/input/input_system.h"
+#include "platform/java/desktop_notifier.h"
 #include "platform/java/java_bridge.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/java/web_view_desktop.h"
+#include "platform/java/push_util_desktop.h"
 #include "platform/net/network.h"
+#include "platform/prefs/data_file.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/null_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
+#include "startup/my_notification.h"
 
 namespace vt::app {
 
-std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
+namespace {
+
+// The stand-ins' settings: defaults for this run, then the settings file, then the flags.
+StandInSettings StandIns(const Options& options, RunMode mode, std::string* error) {
+  StandInSettings s;
+  s.publisherSdk.moreAppsFile = content::Assets::Path("startup/more_apps.json");
+  s.desktopNotifications = mode == RunMode::Windowed;
+  if (options.standIns) {
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(*options.standIns, 1 << 20, &why);
+    if (text) why = ReadStandInSettings(*text, s);
+    if (!why.empty()) {
+      why = "stand-in settings " + *options.standIns + ": " + why;
+      Debug::LogError(why + "; the stand-ins keep their defaults");
+      if (error) *error = why;
+      s = StandIns(Options{}, mode, nullptr);
+    }
+  }
+  if (options.clock) s.clock = *options.clock;
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::string* error) {
   auto engine = std::make_unique<Engine>();
   Engine& e = *engine;
 
@@ -54,10 +86,28 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode) {
   e.AddSubsystem<JavaBridge>(e);
   // The publisher SDK's, the web view's and the rewarded-video network's
   // desktop stand-ins, with their default scripts (answers after short
-  // delays, videos finished).
-  PublisherSdk::Install(e);
+  // delays, videos finished), the notification plug-in's and the game
+  // services' on the data folder.
+  StandInSettings standIns = StandIns(options, mode, error);
+  PublisherSdk::Install(e, standIns.publisherSdk);
   WebViewDesktop::Install(e);
   VideoAdNetwork::Of(e);
+  if (options.notificationTag)
+    e.Get<JavaBridge>()->intentExtras()[MyNotification::kCallbackExtra] = *options.notificationTag;
+  PushUtilSettings push;
+  push.file = folder / PushUtil::kFileName;
+  push.clockStart = standIns.clock;
+  if (standIns.desktopNotifications.value_or(false)) {
+    push.show = [](const std::string& title, const std::string& text) {
+      std::string why;
+      if (ShowDesktopNotification(title, text, &why)) return true;
+      Debug::Log("desktop notification not shown: " + why);
+      return false;
+    };
+  }
+  PushUtil::Install(e, std::move(push));
+  standIns.gameServices.file = folder / LocalGameServices::kFileName;
+  LocalGameServices::Install(e, standIns.gameServices);
 
   // Keyboard and gamepad focus on every page, in every run (scripts press keys too).
   GamepadNavigation::Create();

@@ -10,7 +10,12 @@
 namespace vt::app {
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  auto engine = CreateEngine(options, RunMode::Headless);
+  std::string error;
+  auto engine = CreateEngine(options, RunMode::Headless, &error);
+  if (!error.empty()) {
+    err << "vantorra: " << error << "\n";
+    return 2;
+  }
   if (options.autopilot) engine->AddSubsystem<RaceAutopilot>();
   // The runner sees the log from the first scene load on.
   ScenarioRunner runner(*engine, out, err);

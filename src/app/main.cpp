@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/data_folder_claim.h"
 #include "app/headless_run.h"
+#include "app/notification_list.h"
 #include "app/race_run.h"
 #include "app/window_run.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     std::cout << vt::app::HelpText();
     return 0;
   }
+  // Listing only reads the record, so it runs beside a game on the same folder.
+  if (parsed.options.listNotifications) return vt::app::ListNotifications(parsed.options, std::cout, std::cerr);
   std::unique_ptr<vt::DataFolderLock> lock;  // held until the process ends
   if (auto refused = vt::app::ClaimDataFolder(parsed.options, lock, std::cerr)) return *refused;
   if (parsed.options.race) return vt::app::RunRace(parsed.options);

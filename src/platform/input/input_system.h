@@ -91,6 +91,9 @@ class InputSystem : public Subsystem {
   bool GetKeyUp(KeyCode key) const { return keys_.up[Index(key)]; }
   bool anyKey() const { return keys_.held.any() || mouse_.held.any(); }
   bool anyKeyDown() const { return keys_.down.any() || mouse_.down.any(); }
+  // A screen over the game (a phone's system page) takes this frame's press
+  // of `key`: GetKeyDown reads false for the rest of the frame.
+  void TakeKeyDown(KeyCode key) { keys_.down[Index(key)] = false; }
 
   // Touches in the order their fingers went down, ended ones included in their last frame.
   const std::vector<Touch>& touches() const { return touches_; }

@@ -17,6 +17,24 @@ class ContextInstance : public JavaInstance {
   }
 };
 
+// The intent that launched the activity: its string extras.
+class IntentInstance : public JavaInstance {
+ public:
+  std::string ClassName() const override { return JavaBridge::kIntentClass; }
+  std::optional<JavaValue> Call(std::string_view method, const JavaArgs& args) override {
+    if (args.size() != 1 || args[0].type() != JavaType::String) return std::nullopt;
+    auto& extras = JavaBridge::Current()->intentExtras();
+    auto it = extras.find(args[0].AsString());
+    if (method == "hasExtra") return JavaValue(it != extras.end());
+    if (method == "getStringExtra") return it != extras.end() ? JavaValue(it->second) : JavaValue();
+    if (method == "removeExtra") {
+      if (it != extras.end()) extras.erase(it);
+      return JavaValue();
+    }
+    return std::nullopt;
+  }
+};
+
 class ActivityInstance : public JavaInstance {
  public:
   std::string ClassName() const override { return JavaBridge::kActivityClass; }
@@ -24,6 +42,7 @@ class ActivityInstance : public JavaInstance {
   std::optional<JavaValue> Call(std::string_view method, const JavaArgs& /*args*/) override {
     if (method == "getApplicationContext") return JavaValue(JavaObject(std::make_shared<ContextInstance>()));
     if (method == "getPackageName") return JavaValue(JavaBridge::Current()->packageName());
+    if (method == "getIntent") return JavaValue(JavaObject(std::make_shared<IntentInstance>()));
     return std::nullopt;
   }
 };

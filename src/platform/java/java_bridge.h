@@ -116,6 +116,7 @@ class JavaBridge : public Subsystem {
   static constexpr const char* kPlayerClass = "com.vantorra.engine.GamePlayer";
   static constexpr const char* kActivityClass = "android.app.Activity";
   static constexpr const char* kContextClass = "android.content.Context";
+  static constexpr const char* kIntentClass = "android.content.Intent";
 
   explicit JavaBridge(Engine& engine);
   ~JavaBridge() override;
@@ -134,6 +135,9 @@ class JavaBridge : public Subsystem {
   JavaObject activity() const { return activity_; }
   void SetPackageName(std::string name) { packageName_ = std::move(name); }
   const std::string& packageName() const { return packageName_; }
+  // The string extras of the intent that launched the activity
+  // ("getIntent" gives a handle on them: "getStringExtra", "hasExtra", "removeExtra").
+  std::map<std::string, std::string, std::less<>>& intentExtras() { return intentExtras_; }
 
   // Main thread. See the failure rules above.
   JavaValue CallStatic(std::string_view className, std::string_view method, JavaArgs args);
@@ -170,6 +174,7 @@ class JavaBridge : public Subsystem {
   std::shared_ptr<JavaMessenger> messenger_;
   JavaObject activity_;
   std::string packageName_ = "com.vantorra.busracing";
+  std::map<std::string, std::string, std::less<>> intentExtras_;
   JavaRecorder recorder_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/prefs/data_file.h"
 
 namespace vt {
 namespace {
@@ -88,9 +89,7 @@ class PublisherSdk::AdConfigClass : public JavaPlugin {
       sdk.engine_.log().Write(LogLevel::Info, "Publisher SDK: test: " + args[1].AsString());
       return JavaValue();
     }
-    if (method == "getMoreApp" && Fits(args, {Param::Object})) {
-      return sdk.settings_.moreApps ? JavaValue(*sdk.settings_.moreApps) : JavaValue();
-    }
+    if (method == "getMoreApp" && Fits(args, {Param::Object})) return sdk.MoreApps();
     if (method == "showBanner" && Fits(args, {Param::Object, Param::Int})) {
       sdk.bannerVisible_ = true;
       sdk.bannerPosition_ = args[1].AsInt();
@@ -123,6 +122,18 @@ PublisherSdk& PublisherSdk::Install(Engine& engine, PublisherSdkSettings setting
 }
 
 PublisherSdk* PublisherSdk::Of(Engine& engine) { return engine.Get<PublisherSdk>(); }
+
+JavaValue PublisherSdk::MoreApps() {
+  if (settings_.moreApps) return JavaValue(*settings_.moreApps);
+  if (!settings_.moreAppsFile) return JavaValue();
+  // The game bounds what it parses; this only keeps a stray huge file out.
+  constexpr std::size_t kMaxBytes = 16 << 20;
+  std::string why;
+  if (std::optional<std::string> text = ReadDataFile(*settings_.moreAppsFile, kMaxBytes, &why))
+    return JavaValue(std::move(*text));
+  engine_.log().Write(LogLevel::Warning, "Publisher SDK: no more-apps list: " + why);
+  return JavaValue();
+}
 
 void PublisherSdk::Schedule(float delay, std::function<void()> fire) {
   pending_.push_back({engine_.time().realtime + std::max(delay, 0.f), nextSeq_++, std::move(fire)});

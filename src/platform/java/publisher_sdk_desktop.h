@@ -86,6 +86,7 @@ class PublisherSdk : public Subsystem {
   std::optional<JavaValue> Init(const JavaArgs& args);
   std::optional<JavaValue> Load(const std::string& placement, bool showWhenLoaded);
   std::optional<JavaValue> Show(const std::string& placement);
+  JavaValue MoreApps();
   void AnswerLoad(const std::string& placement, bool showWhenLoaded);
   void ShowExitAd();
   void Invoke(const char* method, JavaArgs args);

@@ -51,8 +51,10 @@ struct PublisherSdkSettings {
   std::optional<float> exitAdAnswerAfter = 0.f;
   bool exitAdQuits = false;
 
-  // "getMoreApp": the more-apps JSON text, or none.
+  // "getMoreApp": the more-apps JSON text; without one, the text of the file
+  // `moreAppsFile` (none when it cannot be read); with neither, none.
   std::optional<std::string> moreApps;
+  std::optional<std::string> moreAppsFile;
 
   const AdLoadScript& LoadScriptFor(const std::string& placement) const {
     auto it = placements.find(placement);
