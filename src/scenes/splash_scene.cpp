@@ -70,7 +70,9 @@ GameObject* BuildNetworkPopup(GameObject* canvas, Ref<Button>& button) {
         "The network is slow or unavailable. You can play now; ads and offers come back with the network.", 24);
   // The one button, focused: a frame round it shows where Enter and A go.
   Flat("Focus", popup, {476, 406, 328, 88}, kTitle);
+  // Its click handler comes from the timers, not from here.
   button = LabelButton("btnStartGame", popup, {480, 410, 320, 80}, "START GAME", kGreen, [] {});
+  button->onClick.RemoveAllListeners();
   Label("Hint", popup, {380, 500, 520, 36}, "Enter or (A) to start", 18, {0.7f, 0.74f, 0.82f, 1});
   return popup;
 }
