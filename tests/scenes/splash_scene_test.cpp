@@ -63,8 +63,12 @@ class SplashSceneTest : public test::EngineFixture {
   GameObject* Popup() { return GameObject::FindIncludingInactive("popupNetwork"); }
   bool PopupShown() { return Popup() && Popup()->activeInHierarchy(); }
   Button* StartButton() { return GameObject::FindIncludingInactive("btnStartGame")->GetComponent<Button>(); }
+  // Loads of the splash's "start_app" (the menu asks for its own placements).
   int AdLoadsAsked() {
-    return static_cast<int>(JavaBridge::Current()->recorder().CallsTo(PublisherSdk::kAdConfigClass, "loadAds").size());
+    int n = 0;
+    for (const JavaCall& c : JavaBridge::Current()->recorder().CallsTo(PublisherSdk::kAdConfigClass, "loadAds"))
+      n += c.args[0].AsString() == "start_app" ? 1 : 0;
+    return n;
   }
 
   PublisherSdk* sdk_;
