@@ -169,7 +169,7 @@ TEST(EngineSetupTest, OfflineRunFailsDownloadsAtOnceAndReadsUnreachable) {
 TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
   const int code =
       Run("load Splash\n"
-          "wait-scene Menu 1\n"
+          "wait-scene Menu 3\n"  // the SDK starts and the start ad loads first
           "setstring isFirstTime true\n"
           "load Menu\n"
           "frames 2\n"
