@@ -2,6 +2,7 @@
 
 #include "content/layers.h"
 #include "content/racing_line.h"
+#include "content/track_markers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/vehicle/ai_driver.h"
@@ -29,10 +30,21 @@ AIDriver* EngageAutopilot(GameObject& bus) {
   return driver;
 }
 
+namespace {
+
+// A bus passing at the edge of its room keeps this much road beside it (m):
+// half its width and a little more.
+constexpr float kEdgeClearance = 1.7f;
+
+}  // namespace
+
 void KeepClearOfTraffic(AIDriver& driver, float laneOffset) {
   driver.setLaneOffset(laneOffset);
   driver.setKeepClear(1u << kVehicleLayer | 1u << kDefaultLayer);
-  driver.setPassingRoom(kPassingRoom);
+}
+
+void FitPassingRoom(AIDriver& driver, const GameObject& line) {
+  if (auto* road = line.GetComponent<RoadWidth>()) driver.setPassingRoom(road->metres * 0.5f - kEdgeClearance);
 }
 
 void DisengageAutopilot(GameObject& bus) {

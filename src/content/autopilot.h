@@ -13,12 +13,14 @@ namespace vt::content {
 // the racing line of the current scene. Null, with a log line, when the bus
 // has no controller or the scene no racing line.
 AIDriver* EngageAutopilot(GameObject& bus);
-// How far from the racing line a driver may go to pass: the tracks are at
-// least 11 m wide, so a bus 3 m off the centre keeps a metre of road.
-inline constexpr float kPassingRoom = 3;
 // Sets `driver` to keep `laneOffset` metres right of the racing line and to
-// pass vehicles (buses, traffic, scripted cars) with a gap or follow them.
+// pass vehicles (buses, traffic, scripted cars) and obstacles with a gap
+// within its passing room (3 m, enough on the narrowest track), or to follow
+// them. The autopilot keeps that room; opponents fit it to the road.
 void KeepClearOfTraffic(AIDriver& driver, float laneOffset);
+// Lets the driver go as far from `line` (a track's racing line) to pass as the
+// road beside it allows; keeps its setting when the line does not say.
+void FitPassingRoom(AIDriver& driver, const GameObject& line);
 // Removes the autopilot's hold on the bus: the driver is disabled and the
 // bus goes back to the player's controls.
 void DisengageAutopilot(GameObject& bus);

@@ -1,5 +1,6 @@
 #include "content/racing_line.h"
 
+#include "content/autopilot.h"
 #include "platform/core/game_object.h"
 #include "platform/vehicle/ai_driver.h"
 
@@ -11,6 +12,7 @@ bool RacingLine::Attach() {
   if (driver->waypointContainer()) return true;
   GameObject* line = GameObject::Find(containerName);
   if (!line) return false;
+  FitPassingRoom(*driver, *line);
   driver->setWaypointContainer(line);
   return true;
 }

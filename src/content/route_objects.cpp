@@ -83,6 +83,7 @@ TrafficLines WaypointLines(const TrackContext& ctx) {
   const TrackData& t = ctx.track;
   const float length = ctx.path.length();
   GameObject* racing = Container(ctx, "Waypoints_TRACK");
+  racing->AddComponent<RoadWidth>()->metres = t.roadWidth;
   int k = 0;
   for (float s : Stations(t.start, std::min(t.finish + 25, length - 8), kTrackWaypointStep))
     AddWaypoint(ctx, *racing, Numbered("Waypoint_T", k++), s, 0, false);

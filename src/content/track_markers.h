@@ -34,4 +34,11 @@ class TrafficSpawnPoint final : public Component {
   bool EndTraffic = false;
 };
 
+// On the racing line ("Waypoints_TRACK"): the width of the road it runs
+// down the middle of, for drivers that move aside to pass.
+class RoadWidth final : public Component {
+ public:
+  float metres = 12;
+};
+
 }  // namespace vt::content

@@ -211,10 +211,12 @@ TEST_F(RaceRunTest, ABusWreckedByCollisionsIsRepairedByAFinishedVideo) {
 }
 
 TEST_F(RaceRunTest, MultiplayerAutopilotRacePaysTwiceTheStakeExactlyWhenThePlayerArrivesFirst) {
-  for (bool playerHeldBack : {false, true}) {
-    SCOPED_TRACE(playerHeldBack ? "player held back" : "free race");
+  enum Way { kFree, kHeldBack, kInItsLane };
+  for (Way how : {kFree, kHeldBack, kInItsLane}) {
+    const bool playerHeldBack = how != kFree;
+    SCOPED_TRACE(how == kFree ? "free race" : how == kHeldBack ? "player held back" : "player standing in its lane");
     test::ResetSharedState();
-    Options o = RaceOptions(12, playerHeldBack ? "second" : "free", {{"money", 3000}, {"LEVELSUNLOCK", 3}});
+    Options o = RaceOptions(12, "race" + std::to_string(how), {{"money", 3000}, {"LEVELSUNLOCK", 3}});
     o.multiplayer = true;
     o.stake = 1000;
     o.autopilot = true;
@@ -233,10 +235,16 @@ TEST_F(RaceRunTest, MultiplayerAutopilotRacePaysTwiceTheStakeExactlyWhenThePlaye
     EXPECT_GT(glm::distance(rival->transform().position(), start), 3);
 
     if (playerHeldBack) {
-      // The player's bus waits at the start until the opponent has finished.
+      // The player's bus waits (at the start, or in the opponent's lane on the
+      // straight ahead of it) until the opponent has finished; the opponent
+      // passes it with a gap.
       Ref<GameObject> bus = IngameManager::Obj->_player;
       ASSERT_TRUE(bus->GetComponent<AIDriver>());
       bus->GetComponent<AIDriver>()->setEnabled(false);
+      if (how == kInItsLane) {
+        bus->transform().setPosition(rival->transform().position() + rival->transform().forward() * 30.f);
+        bus->GetComponent<Rigidbody>()->setVelocity(Vec3(0));
+      }
       ASSERT_TRUE(StepUntil(*run, [] { return UIManager::Obj->isAiReached; }));
       bus->GetComponent<AIDriver>()->setEnabled(true);
     }
@@ -255,6 +263,7 @@ TEST_F(RaceRunTest, MultiplayerAutopilotRacePaysTwiceTheStakeExactlyWhenThePlaye
     EXPECT_EQ(paid, j["is_player_first"] == true ? 2000 : 0);
     EXPECT_EQ(j["levels_unlock_after"], j["levels_unlock_before"]);
     EXPECT_EQ(j["pages"], Strings{"LevelCompletePage"});
+    EXPECT_EQ(j["collisions"], 0) << "the buses touched";
   }
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "content/assets.h"
-#include "content/autopilot.h"
 #include "content/level_catalog.h"
 #include "content/road_path.h"
 #include "content/track_data.h"
@@ -53,8 +52,9 @@ class TrackRulesTest : public ContentFixture, public ::testing::WithParamInterfa
 TEST_P(TrackRulesTest, RailsBoostersObstaclesAndWidth) {
   const content::TrackData t = ReadTrack(GetParam());
   ASSERT_FALSE(t.segments.empty());
-  // Wide enough for a bus to pass traffic kPassingRoom off the centre.
-  EXPECT_GE(t.roadWidth * 0.5f - content::kPassingRoom, 1.5f);
+  // Wide enough for a bus on the centre line to pass traffic in either lane
+  // with a metre to spare.
+  EXPECT_GE(t.roadWidth, 11);
 
   for (size_t i = 0; i < t.segments.size(); ++i) {
     const content::RoadSegment& seg = t.segments[i];

@@ -29,11 +29,15 @@ constexpr float kBackOffTime = 1.5f;
 constexpr float kLost = 40;
 // Keeping clear: room left between it and a vehicle it passes (m), half the
 // width it assumes of that vehicle, the gap it follows at when it cannot
-// pass (m), and how fast it moves sideways (m/s).
+// pass (m), half the length it assumes of what it passes (m), and how fast it
+// moves sideways (m/s).
 constexpr float kPassingGap = 1.0f;
 constexpr float kOtherHalfWidth = 1.3f;
 constexpr float kFollowGap = 10;
+constexpr float kOtherHalfLength = 2.5f;
 constexpr float kSideSpeed = 4;
+constexpr float kSideLag = 0.6f;  // s: the vehicle follows its steering this late
+constexpr float kManoeuvreSpeed = 5;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -232,9 +236,9 @@ float AIDriver::KeepClear(const Vec3& pos, const Vec3& fwd, float speed, float d
       for (float k : {-1.f, 0.f, 1.f}) {
         Vec3 from = front + side * (k * halfSize_.x), to = at + right * (k * halfSize_.x);
         RaycastHit hit;
-        if (!Physics::Raycast(from, to - from, hit, glm::length(to - from), keepClear_,
-                              QueryTriggerInteraction::Ignore))
-          continue;
+        bool got =
+            Physics::Raycast(from, to - from, hit, glm::length(to - from), keepClear_, QueryTriggerInteraction::Ignore);
+        if (!got) continue;
         GameObject* other = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
         if (other == gameObject() ||
             std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) { return n.object.get() == other; }))
@@ -271,11 +275,20 @@ float AIDriver::KeepClear(const Vec3& pos, const Vec3& fwd, float speed, float d
         found = true;
       }
   }
-  if (!found && closest) {
-    // No way past: follow the nearest one ahead.
+  if (closest) {
     auto* body = closest->GetComponent<Rigidbody>();
-    float theirs = body ? glm::dot(body->velocity(), fwd) : 0.f;
-    allowed = std::max(0.f, theirs + (ahead(*closest) - halfSize_.y - kFollowGap) * 0.5f);
+    const float theirs = body ? glm::dot(body->velocity(), fwd) : 0.f;
+    const float room = ahead(*closest) - halfSize_.y - kOtherHalfLength;
+    if (!found) {
+      // No way past: follow the nearest one ahead.
+      allowed = std::max(0.f, theirs + (room - kFollowGap) * 0.5f);
+    } else if (const float side = std::fabs(wantShift_ - LineOffset(pos));
+               side > 0.3f && room < std::fabs(speed) * kSideLag * 2) {
+      // Still moving aside (the body lags its steering) and close: slow
+      // enough to be clear of it in time, yet rolling, since it moves aside
+      // only as it goes.
+      allowed = std::max(kManoeuvreSpeed, std::max(theirs, 0.f) + std::max(room, 0.f) / (side / kSideSpeed + kSideLag));
+    }
   }
   float step = kSideSpeed * dt;
   shift_ += std::clamp(wantShift_ - shift_, -step, step);

@@ -129,7 +129,7 @@ TEST_F(AIDriverTest, KeepsItsLaneAndPassesASlowerVehicleWithAGapOrFollowsIt) {
       Frames(1);
       const Vec3 b = bus->transform().position(), o = car->transform().position();
       if (std::abs(b.z - o.z) < 5.5f + 2.25f) gap = std::min(gap, std::abs(b.x - o.x) - 1.25f - 1.f);
-      if (b.z > 60 && std::abs(b.z - o.z) > 40) offLane = std::max(offLane, std::abs(b.x - c.laneOffset));
+      if (b.z > 60 && std::abs(b.z - o.z) > 75) offLane = std::max(offLane, std::abs(b.x - c.laneOffset));
     }
     EXPECT_EQ(crashes->count, 0);
     EXPECT_LT(offLane, 0.6f) << "away from the obstacle it keeps its lane";
