@@ -64,16 +64,16 @@ void BuildBackdrop(GameObject* canvas) {
 GameObject* BuildNetworkPopup(GameObject* canvas, Ref<Button>& button) {
   GameObject* popup = UI::CreateRect("popupNetwork", canvas, kScreen);
   Panel("Backdrop", popup, kScreen, kDim);
-  Panel("Box", popup, {340, 170, 600, 380}, kBox);
-  Label("Title", popup, {360, 190, 560, 70}, "NO CONNECTION", 44, kTitle, TextAnchor::MiddleCenter, true);
-  Label("Desc", popup, {380, 270, 520, 100},
+  Panel("Box", popup, {340, 250, 600, 380}, {kBox.r, kBox.g, kBox.b, 1});  // opaque over the title
+  Label("Title", popup, {360, 270, 560, 70}, "NO CONNECTION", 44, kTitle, TextAnchor::MiddleCenter, true);
+  Label("Desc", popup, {380, 350, 520, 100},
         "The network is slow or unavailable. You can play now; ads and offers come back with the network.", 24);
   // The one button, focused: a frame round it shows where Enter and A go.
-  Flat("Focus", popup, {476, 406, 328, 88}, kTitle);
+  Flat("Focus", popup, {476, 486, 328, 88}, kTitle);
   // Its click handler comes from the timers, not from here.
-  button = LabelButton("btnStartGame", popup, {480, 410, 320, 80}, "START GAME", kGreen, [] {});
+  button = LabelButton("btnStartGame", popup, {480, 490, 320, 80}, "START GAME", kGreen, [] {});
   button->onClick.RemoveAllListeners();
-  Label("Hint", popup, {380, 500, 520, 36}, "Enter or (A) to start", 18, {0.7f, 0.74f, 0.82f, 1});
+  Label("Hint", popup, {380, 580, 520, 36}, "Enter or (A) to start", 18, {0.7f, 0.74f, 0.82f, 1});
   return popup;
 }
 
