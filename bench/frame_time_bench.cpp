@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms;
   std::vector<double> sceneMs, uiMs;
-  std::vector<int> triangles;
+  std::vector<int> triangles, drawn;
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     const vt::RenderStats& st = run.renderer().stats();
     triangles.push_back(st.scene.triangles);
+    drawn.push_back(st.scene.drawn);
     sceneMs.push_back(st.sceneMs);
     uiMs.push_back(st.renderMs - st.sceneMs);
   }
@@ -73,14 +74,18 @@ int main(int argc, char** argv) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
   };
   std::sort(triangles.begin(), triangles.end());
+  std::sort(drawn.begin(), drawn.end());
   int w = 0, h = 0;
   run.window().DrawableSize(&w, &h);
-  std::printf("frame_time_bench: %dx%d, level %d%s, %s, %s\n", w, h, options.level,
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("frame_time_bench: %dx%d, level %d%s, %s, %s%s%s, 3D at %.2f of the resolution%s\n", w, h, options.level,
               options.multiplayer ? " multiplayer" : "", SDL_GetCurrentVideoDriver(),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? ", LP_NUM_THREADS=" : "",
+              threads ? threads : "", run.renderer().stats().renderScale, options.window.renderScale ? "" : " (auto)");
   std::printf("frames %zu: median %.2f ms, p99 %.2f ms, max %.2f ms; visible triangles median %d, max %d\n", ms.size(),
               at(ms, 0.5), at(ms, 0.99), at(ms, 1.0), triangles[triangles.size() / 2], triangles.back());
   std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
               at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
+  std::printf("meshes drawn a frame: median %d, max %d\n", drawn[drawn.size() / 2], drawn.back());
   return 0;
 }

@@ -87,6 +87,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.window.fullscreen = true;
     } else if (a == "--no-vsync") {
       o.window.vsync = false;
+    } else if (a == "--render-scale") {
+      if (!value(v)) return r;
+      float scale = 0;
+      if (v == "auto") {
+        o.window.renderScale.reset();
+      } else if (!ParseNumber(v, scale) || !(scale >= 0.25f && scale <= 1)) {
+        return {o, "--render-scale needs auto or a fraction from 0.25 to 1, got '" + v + "'"};
+      } else {
+        o.window.renderScale = scale;
+      }
     } else if (a == "--no-focus-pause") {
       o.window.pauseOnFocusLoss = false;
     } else if (a == "--screenshot") {
@@ -135,6 +145,9 @@ Options:
   --fullscreen           start in full screen
   --no-focus-pause       keep playing when the window loses the focus (default: pause)
   --no-vsync             do not wait for the display's refresh, nor hold 60 frames a second
+  --render-scale S       draw the 3D scene at S (0.25 to 1) of the window's resolution, the
+                         interface always at full resolution (default auto: lowered while frames
+                         miss 60 a second, raised again when they have room)
   --screenshot FILE      render --frames frames (default 1), save them as the PNG FILE, exit;
                          F12 saves a screenshot in the data folder's "screenshots" folder
   --frames N             headless: stop after N frames (after the script, if one is given;

@@ -17,6 +17,9 @@ struct WindowOptions {
   std::optional<std::string> screenshot;
   // Wait for the display's refresh (off for measuring frame times).
   bool vsync = true;
+  // The 3D pass's resolution as a fraction of the window's; none: chosen
+  // from the measured frame times (--render-scale).
+  std::optional<float> renderScale;
 };
 
 struct Options {

@@ -39,7 +39,8 @@ namespace {
 
 }  // namespace
 
-WindowRun::WindowRun(const Options& options, bool startRace, bool hidden) : options_(options) {
+WindowRun::WindowRun(const Options& options, bool startRace, bool hidden)
+    : options_(options), renderScale_(options.window.renderScale) {
   music_ = synth::MakeMusicInBackground();
   WindowConfig config;
   config.width = options.window.width;
@@ -190,6 +191,8 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
   lastCounter_ = now;
   // A stall (a dragged window, a breakpoint) counts as a tenth of a second.
   float step = dt ? *dt : std::clamp(measured, 0.f, 0.1f);
+  if (frames_ > 0) renderScale_.Record(measured * 1000.0);
+  renderer_->setRenderScale(renderScale_.scale());
   engine_->Step(step);
   ++frames_;
 

@@ -22,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/picture.h"
 #include "platform/core/ref.h"
+#include "platform/render/render_scale.h"
 
 union SDL_Event;
 
@@ -66,6 +67,7 @@ class WindowRun {
   Options options_;
   std::string error_;
   std::thread music_;  // makes the music loops while the window and the scene start
+  RenderScaleControl renderScale_;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<Engine> engine_;
   GlRenderer* renderer_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -37,6 +38,42 @@ void GlRenderer::SetFramebufferSize(int width, int height) {
   height_ = height;
 }
 
+void GlRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.f); }
+
+bool GlRenderer::SceneTarget(int w, int h) {
+  if (sceneFbo_ && targetWidth_ == w && targetHeight_ == h) return true;
+  FreeSceneTarget();
+  glGenFramebuffers(1, &sceneFbo_);
+  glGenTextures(1, &sceneColor_);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    FreeSceneTarget();
+    return false;
+  }
+  targetWidth_ = w;
+  targetHeight_ = h;
+  return true;
+}
+
+void GlRenderer::FreeSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
 void GlRenderer::Render() {
   if (!scene_ || !ui_) return;
   Engine* e = Engine::Current();
@@ -46,11 +83,26 @@ void GlRenderer::Render() {
     return std::chrono::duration<double, std::milli>(b - a).count();
   };
   auto t0 = Clock::now();
-  glViewport(0, 0, width_, height_);
+  // Below full scale the 3D pass goes to the offscreen target, then is
+  // stretched (filtered) over the whole frame.
+  const int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * renderScale_ + 0.5f));
+  const int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * renderScale_ + 0.5f));
+  const bool offscreen = renderScale_ < 1 && width_ > 0 && height_ > 0 && SceneTarget(sw, sh);
+  const int w = offscreen ? sw : width_, h = offscreen ? sh : height_;
+  if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.09f, 0.11f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  scene_->Draw(*e, width_, height_);
+  scene_->Draw(*e, w, h);
+  if (offscreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+  }
+  stats_.renderScale = offscreen ? renderScale_ : 1.f;
   if (finishEachFrame_) glFinish();
   auto t1 = Clock::now();
   ui_->Draw(*e, width_, height_);
@@ -64,6 +116,7 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::Shutdown() {
+  FreeSceneTarget();
   scene_.reset();
   ui_.reset();
 }

@@ -31,7 +31,8 @@ struct RenderStats {
   // Wall time of the last Render call; it includes the GPU's work only with
   // finishEachFrame (else the driver may still be drawing at the swap).
   double renderMs = 0;
-  double sceneMs = 0;  // the 3D part of renderMs
+  double sceneMs = 0;     // the 3D part of renderMs
+  float renderScale = 1;  // of the 3D pass, as drawn
 };
 
 class GlRenderer final : public Subsystem {
@@ -60,11 +61,24 @@ class GlRenderer final : public Subsystem {
   const RenderStats& stats() const { return stats_; }
   // Waits for the GPU at the end of each Render (for measuring).
   void setFinishEachFrame(bool on) { finishEachFrame_ = on; }
+  // The 3D pass's resolution as a fraction of the framebuffer's (0.25 to 1):
+  // below 1 it is drawn offscreen and stretched over the frame; the
+  // interface is drawn over it at full resolution.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
 
  private:
+  // The offscreen target of the 3D pass, made or resized for w x h; false
+  // when the driver cannot make one (the pass is then drawn at full size).
+  bool SceneTarget(int w, int h);
+  void FreeSceneTarget();
+
   std::unique_ptr<GlScenePass> scene_;
   std::unique_ptr<GlUiPass> ui_;
   int width_ = 1280, height_ = 720;
+  float renderScale_ = 1;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   RenderStats stats_;
   bool finishEachFrame_ = false;
 };

@@ -145,6 +145,35 @@ TEST_F(GlRendererTest, SkyGradientSunLightAndFog) {
   EXPECT_GT(bottom.g, bottom.r + 30);
 }
 
+// At half scale the scene is drawn at half the resolution and stretched
+// over the whole frame; the interface stays sharp, drawn at full resolution.
+TEST_F(GlRendererTest, AtHalfScaleTheSceneIsStretchedAndTheInterfaceStaysSharp) {
+  RenderSettings::setFog(false);
+  Camera* cam = MakeCamera();
+  cam->setClearFlags(CameraClearFlags::SolidColor);
+  cam->setBackgroundColor(Color::Black());
+  Square("red right", {3, 0, 10}, 1, {1, 0, 0, 1});
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  // 641 canvas units from the left: pixel 320.5 of 640, an edge between two pixels.
+  UI::CreateRect("Bar", canvas, {641, 0, 2, 720})->AddComponent<Image>()->color = {0, 1, 0, 1};
+  renderer->setRenderScale(0.5f);
+  Picture p = Draw();
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 360);
+  EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.5f);
+  EXPECT_TRUE(Near(At(p, 320 + 93, 180), {255, 0, 0})) << "the scene fills the frame";
+  EXPECT_TRUE(Near(At(p, 320 - 93, 180), {0, 0, 0}));
+  // One canvas unit is half a pixel: the bar covers exactly pixel 320 and
+  // its neighbours show none of it, as a half-resolution bar would.
+  EXPECT_TRUE(Near(At(p, 320, 100), {0, 255, 0}));
+  EXPECT_TRUE(Near(At(p, 319, 100), {0, 0, 0}, 40));
+  EXPECT_TRUE(Near(At(p, 322, 100), {0, 0, 0}, 40));
+  renderer->setRenderScale(1);
+  Draw();
+  EXPECT_FLOAT_EQ(renderer->stats().renderScale, 1.f);
+}
+
 TEST_F(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
   renderer->SetFramebufferSize(360, 360);  // a square: the canvas is 281 px tall, 39 px bars
   GameObject* canvas = GameObject::Create("Canvas");
