@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "menu/web_view_controller.h"
 #include "platform/core/log.h"
 #include "startup/play_services_controller.h"
 
@@ -80,6 +81,12 @@ void AdManager::ShowToast(const std::string& msg) {
   Debug::Log("AdManager.ShowToast(\"" + msg + "\"): toasts are not built yet");
 }
 
-void AdManager::ShowMoreGames() { Debug::Log("AdManager.ShowMoreGames: the more-games view is not built yet"); }
+// The more-games web view, through the web-view bridge of the scene.
+void AdManager::ShowMoreGames() {
+  if (WebViewController* web = WebViewController::instance.get())
+    web->ShowMoreGames();
+  else
+    Debug::Log("AdManager.ShowMoreGames: no web-view bridge in this scene");
+}
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "garage_pages_fixture.h"
 #include "menu/setting_page.h"
 #include "menu/sound_manager.h"
@@ -58,6 +59,15 @@ TEST_F(SoundSwitchTest, SettingsSwitchIsStoredAndAppliedWhenThePageIsCreated) {
 
 TEST_F(SoundSwitchTest, MoreGamesOpensTheWebViewWithoutAnAdManager) {
   auto* web = GameObject::Create("WebViewController")->AddComponent<WebViewController>();
+  Build();
+  OpenSettings();
+  ASSERT_EQ(Click("SettingPage/Box/MoreGames"), "");
+  EXPECT_TRUE(web->showWebView);
+}
+
+TEST_F(SoundSwitchTest, MoreGamesOpensTheWebViewThroughTheAdManager) {
+  auto* web = GameObject::Create("WebViewController")->AddComponent<WebViewController>();
+  GameObject::Create("AdManager")->AddComponent<AdManager>();
   Build();
   OpenSettings();
   ASSERT_EQ(Click("SettingPage/Box/MoreGames"), "");
