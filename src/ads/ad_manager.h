@@ -1,16 +1,32 @@
 #pragma once
-// The game's ad policy, declared as far as the race calls it: the page
-// reports, rewarded videos with a callback, the share and the toast. The
-// policy itself comes later; until then each call writes a log line saying
-// so, and the reports make only their game-services calls. Callers reach it through `instance` and skip their step when
-// it is null.
+// The game's ad policy. Every page reports to it at a fixed moment
+// (`RunActions` with its `PageType`); it decides from the page ad switches,
+// the per-page delays and the spacing between interstitials when an
+// interstitial is due, rotates interstitials over the network codes 1, 2 and
+// 3 (0 is an empty slot), schedules the rate and share popups, counts
+// launches and hands the start of the game over to the menu scene. The
+// networks themselves are outside the game: a show writes a log line naming
+// the network of its code. Callers reach it through `instance` and skip their
+// step when it is null.
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/picture.h"
 #include "platform/core/ref.h"
 
 namespace vt {
+
+class GameObject;
+struct SceneInfo;
+
+// The host serving the configuration documents; a setting (--config-host).
+inline constexpr const char* kDefaultConfigHost = "https://config.vantorra.example";
+inline constexpr const char* kCommonConfigPath = "/ads2018/allcomman.xml";
+// The link handed to the share action until the configuration names another.
+inline constexpr const char* kDefaultShareUrl = "https://vantorra.example/share";
 
 class AdManager : public Component {
  public:
@@ -33,13 +49,84 @@ class AdManager : public Component {
 
   static inline Ref<AdManager> instance;
 
-  // Addresses of the exit and the more-games web views (settings of the scene
-  // object); an empty exit address means the game's own exit popup.
+  // Settings of the scene object. -------------------------------------------
+  Ref<GameObject> Loading;  // overlay shown while the menu scene is being opened
+  // Pages opened by the ad manager; a missing page makes its step go on without it.
+  Ref<GameObject> WelcomeGiftPage;
+  Ref<GameObject> MenuAdPage;
+  GameCategory Game_Category = GameCategory::Racing;
+  float menuAdDelay = 1.f;
+  std::string AllCommonUrl = std::string(kDefaultConfigHost) + kCommonConfigPath;
+  // The category document's address; chosen from `Game_Category` by `SetConfigHost`
+  // and by the creation step.
+  std::string MenuAdUrl;
+  std::vector<int> RatingPopInLevels;
+  std::vector<int> SharingPopInLevels;
+  std::string ShareUrl = kDefaultShareUrl;
+  std::string RateDesc, ShareDesc;
+  std::array<int, 6> AdInPages{1, 0, 0, 4, 0, 6};
+  std::vector<int> RotationAdsList{1, 2, 3};
+  std::vector<int> RotationVideoAdsList{1, 2, 3};
+  int AdDelay = 90;
+  float LcAdDelay = 0, LfAdDelay = 0, PreLfAdDelay = 0, LsAdDelay = 0, UpgradeAdDelay = 0;
+  int RateCoins = 0, ShareCoins = 0;
+  std::string MenuAdImgLink, MenuAdLinkTo;
+  // Addresses of the exit and the more-games web views; an empty exit address
+  // means the game's own exit popup.
   std::string ExitLink;
   std::string MgLink;
+  // Identifiers for the push service from the configuration, for the notifications.
+  std::string PushAppId, PushProjectId;
+
+  // Run-time state. ----------------------------------------------------------
+  bool IsMenuLoaded = false;
+  bool IsMenuAdOpened = false;
+  int SessionCount = 0;
+  int AdIndexAtRAdsList = -1;
+  int RotationAdCheckCount = 0;
+  int AdIndexAtVideoRAdsList = -1;
+  int RotationVideoAdCheckCount = 0;
+  // Game time of the last interstitial, in seconds.
+  double LastAdShownTime = 0;
+  PicturePtr menuAdImg;
+  std::vector<PicturePtr> MgImgList;
+  std::vector<std::string> MgImgLinkList, MgLinkToList;
+
+  // Fixed: seconds from the level complete report to the rate or share popup.
+  static constexpr float PopUpDelayTime = 1.f;
+
+  // Points both document addresses at `host` ("https://name[:port]").
+  void SetConfigHost(const std::string& host);
+
+  // Start-up hand-off.
+  void LoadFirstScene();
+  // After `waitTime` s of game time, loads the menu scene unless this manager already did.
+  void OpenMenuScene(float waitTime, bool IsFromXml);
+
+  // Rotation.
+  void SetInitialAdIndex();
+  void setNextInterstitialAdIndex();
+  void setNextVideoAdIndex();
 
   // A page's report at its fixed moment.
   void RunActions(PageType CurrentPage, int LvlNo, int score);
+  // Interstitial pre-load, held back until half-way to the moment spacing allows the next show.
+  void RequestAd();
+  void RequestAdWithDelay();
+  void RequestRewardVideo();
+  // Shows the next interstitial of the rotation if the spacing allows.
+  void ShowAd();
+  // Schedules the rate or the share popup after a won level; true when one was scheduled.
+  bool CheckAndDisplayPopUp(int LvlNo);
+  void ShowRatePopUp();
+  void ShowSharePopUp();
+  bool isWifi_OR_Data_Availble() const;
+  // The game services' entry points (PlayServicesController), skipped without one.
+  void SubmitScore(int score);
+  void UnlockAchievements(int LvlNo);
+  void ShowLeaderBoards();
+  void ShowAchievements();
+
   // Asks for a rewarded video whose end reaches `SuccessCallback` once; a
   // newer request replaces a callback still waiting.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
@@ -52,20 +139,29 @@ class AdManager : public Component {
   // The more-games web view.
   void ShowMoreGames();
 
-  // The game services' entry points (PlayServicesController), skipped without one.
-  void SubmitScore(int score);
-  void UnlockAchievements(int LvlNo);
-  void ShowLeaderBoards();
-  void ShowAchievements();
-
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
+  void OnSceneLoaded(const SceneInfo& scene);
+  void ShowAdLater(float delay);
   RewardVideoCallback RewardSuccessEvent;
+  int sceneLoadedId_ = 0;
 };
 
 // "Menu", "InGame", "LC", ...: the names the reports write to the log.
 const char* PageTypeName(AdManager::PageType type);
+
+// The category document's path on the configuration host ("/ads2018/Racing.xml"),
+// empty for a value outside the enumeration.
+std::string CategoryDocumentPath(AdManager::GameCategory category);
+
+// One step of a rotation advance shared by both rotations: moves `slot` on at
+// most three places, skipping empty slots (code 0), counting in `checkCount`.
+// An empty list leaves the slot at -1.
+void AdvanceRotation(const std::vector<int>& list, int& slot, int& checkCount);
 
 }  // namespace vt

@@ -5,12 +5,53 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/net/network.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/pref_store.h"
+#include "state/pref_keys.h"
 #include "support/engine_fixture.h"
 
 namespace vt {
 namespace {
 
-using AdManagerTest = test::EngineFixture;
+class AdManagerTest : public test::EngineFixture {
+ protected:
+  AdManagerTest() : prefs_(engine().AddSubsystem<PrefStore>()), net_(Network::Of(engine())) {
+    net_.settings().reachable = true;
+    SceneManager::AddToBuildList("Splash", [] {});
+    SceneManager::AddToBuildList("Menu", [this] { ++menuLoads_; });
+  }
+
+  // An ad manager that has passed its start-up, on a later launch.
+  AdManager* Started() {
+    PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
+    GameObject* obj = GameObject::Create("ads");
+    GameObject::DontDestroyOnLoad(obj);
+    auto* ads = obj->AddComponent<AdManager>();
+    Frames(1);
+    return ads;
+  }
+
+  // What each show wrote: the network code, or 0 for "Ads Not Activated", or -1 for a refusal.
+  static std::vector<int> Shows(const LogCapture& log) {
+    std::vector<int> out;
+    for (const std::string& line : log.lines()) {
+      const std::string shown = "Interstitial shown: network ";
+      if (auto at = line.find(shown); at != std::string::npos)
+        out.push_back(line[at + shown.size()] - '0');
+      else if (line.find("----------- Ads Not Activated") != std::string::npos)
+        out.push_back(0);
+      else if (line.find("Wait for addelay") != std::string::npos)
+        out.push_back(-1);
+    }
+    return out;
+  }
+
+  PrefStore& prefs_;
+  Network& net_;
+  int menuLoads_ = 0;
+};
 
 TEST_F(AdManagerTest, PageTypesKeepTheirValuesAndNames) {
   using P = AdManager::PageType;
@@ -22,18 +63,162 @@ TEST_F(AdManagerTest, PageTypesKeepTheirValuesAndNames) {
     EXPECT_EQ(static_cast<int>(types[i].first), static_cast<int>(i));
     EXPECT_STREQ(PageTypeName(types[i].first), types[i].second);
   }
+  EXPECT_EQ(CategoryDocumentPath(AdManager::GameCategory::Other), "/ads2018/Innovative.xml");
+  EXPECT_EQ(CategoryDocumentPath(static_cast<AdManager::GameCategory>(8)), "");
 }
 
-TEST_F(AdManagerTest, RegistersWhileAliveAndEveryCallOnlyLogs) {
+TEST_F(AdManagerTest, RotationSkipsEmptySlotsInAtMostThreeSteps) {
+  struct Case {
+    std::vector<int> rotation;
+    int startSlot;
+    std::vector<int> shows;  // codes of five shows in a row (0: not activated, -1: refused)
+  };
+  const std::vector<Case> cases = {
+      {{1, 2, 3}, 0, {1, 2, 3, 1, 2}}, {{0, 0, 2}, 2, {2, 2, 2, 2, 2}}, {{0, 0, 0, 2}, 2, {0, 2, 0, 2, 0}},
+      {{0, 0, 0}, 2, {0, 0, 0, 0, 0}}, {{7, -1}, 0, {0, 0, 0, 0, 0}},   {{}, -1, {-1, -1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rotation));
+    AdManager* ads = Started();
+    ads->RotationAdsList = c.rotation;
+    ads->AdDelay = 0;
+    ads->SetInitialAdIndex();
+    EXPECT_EQ(ads->AdIndexAtRAdsList, c.startSlot);
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) ads->ShowAd();
+    EXPECT_EQ(Shows(log), c.shows);
+  }
+}
+
+TEST_F(AdManagerTest, SpacingRefusesAnInterstitialUntilAdDelayHasPassed) {
+  struct Case {
+    int adDelay;
+    float secondAfter;  // seconds after the first show
+    bool secondShown;
+  };
+  const std::vector<Case> cases = {{90, 70, false}, {90, 91, true}, {0, 0.1f, true}, {30, 29, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.adDelay) + " / " + std::to_string(c.secondAfter));
+    AdManager* ads = Started();
+    ads->AdDelay = c.adDelay;
+    ads->LastAdShownTime = -c.adDelay;
+    LogCapture log;
+    ads->ShowAd();  // allowed at once after creation
+    const int slot = ads->AdIndexAtRAdsList;
+    Seconds(c.secondAfter);
+    ads->ShowAd();
+    EXPECT_EQ(Shows(log), (std::vector<int>{1, c.secondShown ? 2 : -1}));
+    if (!c.secondShown) {
+      EXPECT_EQ(ads->AdIndexAtRAdsList, slot);
+    }
+  }
+}
+
+TEST_F(AdManagerTest, PagesGetTheirInterstitialsAfterTheirDelaysWhenSwitchedOn) {
+  AdManager* ads = Started();
+  ads->AdDelay = 0;
+  ads->LcAdDelay = 2;
+  ads->LfAdDelay = 1;
+  ads->PreLfAdDelay = 0.5f;
+  LogCapture log;
+  // Default switches: the revive offer has none, the level fail page has one.
+  ads->RunActions(AdManager::PageType::PreLF, 3, 0);
+  ads->RunActions(AdManager::PageType::LF, 3, 0);
+  Seconds(0.9f);
+  EXPECT_TRUE(Shows(log).empty());
+  Seconds(0.2f);
+  EXPECT_EQ(Shows(log), std::vector<int>{1});
+  ads->RunActions(AdManager::PageType::LC, 3, 0);
+  Seconds(1.9f);
+  EXPECT_EQ(Shows(log), std::vector<int>{1});
+  Seconds(0.2f);
+  EXPECT_EQ(Shows(log), (std::vector<int>{1, 2}));
+  // Switched on, the revive offer gets its own.
+  ads->AdInPages[4] = 5;
+  ads->RunActions(AdManager::PageType::PreLF, 3, 0);
+  Seconds(0.6f);
+  EXPECT_EQ(Shows(log), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(log.Contains("----- RunActions pageType=PreLF"));
+}
+
+TEST_F(AdManagerTest, PreloadWaitsHalfWayToTheNextAllowedInterstitial) {
+  AdManager* ads = Started();
+  ads->AdDelay = 90;
+  ads->LastAdShownTime = -90;
+  ads->ShowAd();  // now the next is allowed 90 s later
+  Seconds(60);    // 30 s before it
+  LogCapture log;
+  ads->RunActions(AdManager::PageType::InGame, 1, 0);
+  Seconds(14.9f);
+  EXPECT_FALSE(log.Contains("RequestAdWithDelay"));
+  Seconds(0.2f);
+  EXPECT_EQ(log.Count("RequestAdWithDelay"), 1);
+  // Without a network nothing is requested.
+  net_.settings().reachable = false;
+  ads->RunActions(AdManager::PageType::InGame, 1, 0);
+  Seconds(30);
+  EXPECT_EQ(log.Count("RequestAdWithDelay"), 1);
+}
+
+TEST_F(AdManagerTest, RatePopupWinsOverSharingAndWaitsASecond) {
+  AdManager* ads = Started();
+  ads->RatingPopInLevels = {2, 5};
+  ads->SharingPopInLevels = {5, 6};
+  LogCapture log;
+  EXPECT_TRUE(ads->CheckAndDisplayPopUp(5));
+  Seconds(0.9f);
+  EXPECT_FALSE(log.Contains("ShowRatePopUp"));
+  Seconds(0.2f);
+  EXPECT_EQ(log.Count("ShowRatePopUp"), 1);
+  EXPECT_FALSE(log.Contains("ShowSharePopUp"));
+  PlayerPrefs::SetString(pref_key::IsRated, "true");
+  EXPECT_TRUE(ads->CheckAndDisplayPopUp(5));
+  EXPECT_FALSE(ads->CheckAndDisplayPopUp(3));
+  net_.settings().reachable = false;
+  EXPECT_FALSE(ads->CheckAndDisplayPopUp(6));
+  Seconds(1.1f);
+  EXPECT_EQ(log.Count("ShowSharePopUp"), 1);
+}
+
+TEST_F(AdManagerTest, FirstLaunchGivesTheGiftAndLaterLaunchesOpenTheMenuOnce) {
+  GameObject* gift = GameObject::Create("gift");
+  GameObject::DontDestroyOnLoad(gift);
+  gift->SetActive(false);
+  GameObject* obj = GameObject::Create("ads object");
+  GameObject::DontDestroyOnLoad(obj);
+  LogCapture log;
+  auto* ads = obj->AddComponent<AdManager>();
+  ads->WelcomeGiftPage = gift;
+  Frames(1);
+  EXPECT_TRUE(log.Contains("------Give welcome gift"));
+  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_EQ(obj->name(), "AdManager");
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_key::SessionCount), 1);
+  Seconds(10);
+  EXPECT_EQ(menuLoads_, 0);  // nothing pending until the gift is closed
+  gift->SetActive(false);
+  ads->LoadFirstScene();
+  Seconds(7.9f);
+  EXPECT_EQ(menuLoads_, 0);
+  Seconds(0.2f);
+  EXPECT_EQ(menuLoads_, 1);
+  EXPECT_TRUE(ads->IsMenuLoaded);
+  // A second hand-off (the house-ad image arriving) loads nothing more.
+  ads->OpenMenuScene(0, true);
+  Seconds(1);
+  EXPECT_EQ(menuLoads_, 1);
+}
+
+TEST_F(AdManagerTest, RegistersWhileAlive) {
   GameObject* obj = GameObject::Create("AdManager");
   auto* ads = obj->AddComponent<AdManager>();
   EXPECT_EQ(AdManager::instance.get(), ads);
-  LogCapture log;
-  ads->RunActions(AdManager::PageType::LF, 7, 0);
-  ads->FacebookShare(0);
-  ads->ShowToast("hello");
-  EXPECT_EQ(log.Count("----- RunActions pageType=LF level 7 score 0"), 1);
-  EXPECT_EQ(log.Count("not built yet"), 3);
+  EXPECT_DOUBLE_EQ(ads->LastAdShownTime, -90.0);
+  EXPECT_EQ(ads->MenuAdUrl, std::string(kDefaultConfigHost) + "/ads2018/Racing.xml");
+  ads->Game_Category = AdManager::GameCategory::Other;
+  ads->SetConfigHost("https://127.0.0.1:8443");
+  EXPECT_EQ(ads->MenuAdUrl, "https://127.0.0.1:8443/ads2018/Innovative.xml");
+  EXPECT_EQ(ads->AllCommonUrl, "https://127.0.0.1:8443/ads2018/allcomman.xml");
   GameObject::Destroy(obj);
   Frames(1);
   EXPECT_EQ(AdManager::instance.get(), nullptr);

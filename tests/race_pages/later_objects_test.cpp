@@ -59,7 +59,7 @@ TEST_F(LaterObjectsTest, LevelCompleteReportCarriesTheLifetimeScoreAfterThisRace
   ui()->ShowLevelComplete();
   const int total = PlayerPrefs::GetInt(pref_key::TotalScore);
   EXPECT_GE(total, 1000 + 400 + 500);
-  EXPECT_EQ(log.Count("pageType=LC level 2 score " + std::to_string(total) + " "), 1);
+  EXPECT_EQ(log.Count("pageType=LC level 2 score " + std::to_string(total)), 1);
 }
 
 TEST_F(LaterObjectsTest, SoundAndMenuControllerAreCalledWhenTheyExist) {

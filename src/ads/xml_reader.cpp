@@ -1,0 +1,121 @@
+#include "ads/xml_reader.h"
+
+#include "ads/ad_manager.h"
+#include "ads/config_document.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/net/net.h"
+#include "platform/prefs/player_prefs.h"
+#include "state/pref_keys.h"
+
+namespace vt {
+namespace {
+
+constexpr const char* kNoInternet = "No Internet Connection to get XML data";
+
+}  // namespace
+
+void XMLReader::Start() {
+  StartCoroutine(LoadAllCommonXML(), "LoadAllCommonXML");
+  StartCoroutine(LoadMenuAdXML(), "LoadMenuAdXML");
+}
+
+Coroutine XMLReader::LoadAllCommonXML() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) co_return;
+  if (!ads->isWifi_OR_Data_Availble()) {
+    Debug::Log(kNoInternet);
+    co_return;
+  }
+  DownloadHandle h = Net::GetText(ads->AllCommonUrl);
+  co_await WaitDownload(h);
+  ads = AdManager::instance.get();
+  if (!ads) co_return;
+  if (!h.result().ok) {
+    Debug::LogWarning("Configuration: the common document did not download (" + h.result().error + ")");
+    co_return;
+  }
+  const CommonReadResult read = ApplyCommonDocument(h.result().text, *ads);
+  if (read.complete) Debug::Log("Configuration: the common document is applied");
+  if (read.moregamesFound) StartCoroutine(DownloadImages(), "DownloadImg");
+}
+
+Coroutine XMLReader::LoadMenuAdXML() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) co_return;
+  if (!ads->isWifi_OR_Data_Availble()) {
+    Debug::Log(kNoInternet);
+    co_return;
+  }
+  if (ads->MenuAdUrl.empty()) co_return;
+  DownloadHandle h = Net::GetText(ads->MenuAdUrl);
+  co_await WaitDownload(h);
+  if (!h.result().ok) {
+    Debug::LogWarning("Configuration: the category document did not download (" + h.result().error + ")");
+    co_return;
+  }
+  HasMenuAdNode = IsCategoryDocument(h.result().text);
+  if (!HasMenuAdNode) Debug::LogWarning("Configuration: the category document has no \"games\" root");
+  ReadMenuAdXmlData();
+}
+
+void XMLReader::ReadMenuAdXmlData() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return;
+  if (!ads->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd(), "LoadMenuAd");
+}
+
+int XMLReader::IsFoundMGLink(int Index) const {
+  const AdManager* ads = AdManager::instance.get();
+  if (!ads || Index < 0 || static_cast<size_t>(Index) >= ads->MgImgLinkList.size()) return -1;
+  for (size_t j = 0; j < ads->MgImgLinkList.size() && j < ads->MgImgList.size(); ++j)
+    if (static_cast<int>(j) != Index && ads->MgImgList[j] && ads->MgImgLinkList[j] == ads->MgImgLinkList[Index])
+      return static_cast<int>(j);
+  return -1;
+}
+
+Coroutine XMLReader::DownloadImages() {
+  // One image at a time, in order; the number of link entries bounds the chain.
+  for (int index = 0;; index = NextMGIndex) {
+    AdManager* ads = AdManager::instance.get();
+    if (!ads || static_cast<size_t>(index) >= ads->MgImgLinkList.size()) co_return;
+    const int found = IsFoundMGLink(index);
+    NextMGIndex = index + 1;
+    if (found >= 0) {
+      ads->MgImgList[index] = ads->MgImgList[found];
+    } else {
+      DownloadHandle h = Net::GetImage(ads->MgImgLinkList[index]);
+      co_await WaitDownload(h);
+      ads = AdManager::instance.get();
+      if (!ads || static_cast<size_t>(index) >= ads->MgImgList.size()) co_return;
+      // A body that is not a picture, or too large a one, leaves the slot empty.
+      if (h.result().ok)
+        ads->MgImgList[index] = h.result().picture;
+      else
+        Debug::LogWarning("Configuration: more-games image " + std::to_string(index + 1) + " not loaded (" +
+                          h.result().error + ")");
+    }
+    if (static_cast<size_t>(NextMGIndex) >= ads->MgLinkToList.size()) co_return;
+  }
+}
+
+Coroutine XMLReader::LoadMenuAd() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) co_return;
+  DownloadHandle h = Net::GetImage(ads->MenuAdImgLink);
+  co_await WaitDownload(h);
+  ads = AdManager::instance.get();
+  if (!ads) co_return;
+  if (!h.result().ok) {
+    Debug::Log("menuAd not loaded=" + h.result().error);
+    co_return;
+  }
+  ads->menuAdImg = h.result().picture;
+  const GameObject* gift = ads->WelcomeGiftPage.get();
+  const bool giftShowing = gift && gift->activeInHierarchy();
+  // The menu opens as soon as the house-ad image is ready, instead of after the fallback wait.
+  if (!giftShowing && PlayerPrefs::GetString(pref_key::IsGotWelcomeGift, "false") == "true")
+    ads->OpenMenuScene(0, true);
+}
+
+}  // namespace vt
