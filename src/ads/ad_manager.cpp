@@ -142,17 +142,18 @@ void AdManager::Start() {
 void AdManager::LoadFirstScene() {
   SetActive(Loading, false);
   if (!PlayerPrefs::HasKey(pref_key::IsGotWelcomeGift)) {
-    Debug::Log("------Give welcome gift");
-    PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
     if (GameObject* page = WelcomeGiftPage.get()) {
+      Debug::Log("------Give welcome gift");
+      PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
       // Closing the page comes back here.
       page->SetActive(true);
       return;
     }
-    // Without a gift page the start goes on to the menu, so a first launch is never stuck.
-    Debug::Log("AdManager: no welcome-gift page; going on to the menu");
+    // Without a gift page the gift stays owed (the key is not written) and the
+    // start goes on, so a first launch is never stuck.
+    Debug::Log("AdManager: no welcome-gift page; the gift waits for a later launch");
   }
-  if (IsMenuLoaded) return;
+  if (IsMenuLoaded || !OwnMenuRoute) return;
   SetActive(Loading, true);
   OpenMenuScene(menuAdImg ? 0.f : 8.f, false);
 }

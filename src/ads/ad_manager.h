@@ -54,6 +54,10 @@ class AdManager : public Component {
   // Pages opened by the ad manager; a missing page makes its step go on without it.
   Ref<GameObject> WelcomeGiftPage;
   Ref<GameObject> MenuAdPage;
+  // Whether the start-up hand-off loads the menu scene itself (at once with the
+  // house-ad image, else after 8 s). Off while the splash's own hand-off is the
+  // one route to the menu that the start-up scene is built around.
+  bool OwnMenuRoute = false;
   GameCategory Game_Category = GameCategory::Racing;
   float menuAdDelay = 1.f;
   std::string AllCommonUrl = std::string(kDefaultConfigHost) + kCommonConfigPath;

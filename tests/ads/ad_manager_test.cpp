@@ -189,6 +189,7 @@ TEST_F(AdManagerTest, FirstLaunchGivesTheGiftAndLaterLaunchesOpenTheMenuOnce) {
   LogCapture log;
   auto* ads = obj->AddComponent<AdManager>();
   ads->WelcomeGiftPage = gift;
+  ads->OwnMenuRoute = true;
   Frames(1);
   EXPECT_TRUE(log.Contains("------Give welcome gift"));
   EXPECT_TRUE(gift->activeSelf());
@@ -207,6 +208,25 @@ TEST_F(AdManagerTest, FirstLaunchGivesTheGiftAndLaterLaunchesOpenTheMenuOnce) {
   ads->OpenMenuScene(0, true);
   Seconds(1);
   EXPECT_EQ(menuLoads_, 1);
+}
+
+TEST_F(AdManagerTest, WithoutAGiftPageTheGiftStaysOwedAndTheSplashKeepsTheMenuRoute) {
+  LogCapture log;
+  GameObject* obj = GameObject::Create("ads");
+  GameObject::DontDestroyOnLoad(obj);
+  auto* ads = obj->AddComponent<AdManager>();
+  Frames(1);
+  EXPECT_FALSE(PlayerPrefs::HasKey(pref_key::IsGotWelcomeGift));
+  EXPECT_FALSE(log.Contains("------Give welcome gift"));
+  Seconds(9);
+  EXPECT_EQ(menuLoads_, 0);
+  // With its own route, a menu another component already opened is not opened again.
+  ads->OwnMenuRoute = true;
+  SceneManager::LoadSceneImmediately("Menu");
+  ads->LoadFirstScene();
+  Seconds(9);
+  EXPECT_EQ(menuLoads_, 1);
+  EXPECT_TRUE(log.Contains("the menu is not opened again"));
 }
 
 TEST_F(AdManagerTest, RegistersWhileAlive) {
