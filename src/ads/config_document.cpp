@@ -202,10 +202,12 @@ CommonReadResult ApplyCommonDocument(std::string_view text, AdManager& ads) {
   return ReadAllCommonXmlData(doc.document_element(), ads);
 }
 
-bool IsCategoryDocument(std::string_view text) {
+CategoryReadResult ReadCategoryDocument(std::string_view text) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return false;
-  return std::string_view(doc.document_element().name()) == "games";
+  CategoryReadResult r;
+  r.parsed = static_cast<bool>(doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8));
+  r.rootOk = r.parsed && std::string_view(doc.document_element().name()) == "games";
+  return r;
 }
 
 }  // namespace vt

@@ -43,8 +43,14 @@ CommonReadResult ApplyCommonDocument(std::string_view text, AdManager& ads);
 // lists only, as a wrong root does).
 CommonReadResult ReadAllCommonXmlData(const pugi::xml_node& root, AdManager& ads);
 
+// How a category document read: whether it parses, and whether its root is "games".
+struct CategoryReadResult {
+  bool parsed = false;
+  bool rootOk = false;
+};
+CategoryReadResult ReadCategoryDocument(std::string_view text);
 // True when `text` parses as an XML document whose root is "games".
-bool IsCategoryDocument(std::string_view text);
+inline bool IsCategoryDocument(std::string_view text) { return ReadCategoryDocument(text).rootOk; }
 
 // Strict number forms of the documents: the whole text in decimal digits, an
 // optional leading "-", no "+", spaces or exponent; false on anything else and

@@ -2,10 +2,12 @@
 
 #include "ads/ad_manager.h"
 #include "ads/config_document.h"
+#include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/net/net.h"
 #include "platform/prefs/player_prefs.h"
+#include "startup/notification_controller.h"
 #include "state/pref_keys.h"
 
 namespace vt {
@@ -37,6 +39,11 @@ Coroutine XMLReader::LoadAllCommonXML() {
   }
   const CommonReadResult read = ApplyCommonDocument(h.result().text, *ads);
   if (read.complete) Debug::Log("Configuration: the common document is applied");
+  // The push identifiers belong to the notifications, when the document named them.
+  if (NotificationController* nc = NotificationController::instance.get(); nc && !ads->PushAppId.empty()) {
+    nc->pushAppId = ads->PushAppId;
+    nc->pushProjectId = ads->PushProjectId;
+  }
   if (read.moregamesFound) StartCoroutine(DownloadImages(), "DownloadImg");
 }
 
@@ -50,19 +57,32 @@ Coroutine XMLReader::LoadMenuAdXML() {
   if (ads->MenuAdUrl.empty()) co_return;
   DownloadHandle h = Net::GetText(ads->MenuAdUrl);
   co_await WaitDownload(h);
+  ads = AdManager::instance.get();
+  if (!ads) co_return;
   if (!h.result().ok) {
     Debug::LogWarning("Configuration: the category document did not download (" + h.result().error + ")");
     co_return;
   }
-  HasMenuAdNode = IsCategoryDocument(h.result().text);
-  if (!HasMenuAdNode) Debug::LogWarning("Configuration: the category document has no \"games\" root");
+  const CategoryReadResult read = ReadCategoryDocument(h.result().text);
+  HasMenuAdNode = read.rootOk;
+  if (!read.parsed) {
+    Debug::LogWarning("Configuration: the category document does not parse");
+    // The push set-up runs here and again below, as the document's handling always calls it.
+    if (NotificationController* nc = NotificationController::instance.get())
+      nc->InitPush(static_cast<int>(ads->Game_Category));
+  } else if (!read.rootOk) {
+    Debug::LogWarning("Configuration: the category document has no \"games\" root");
+  }
   ReadMenuAdXmlData();
 }
 
 void XMLReader::ReadMenuAdXmlData() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) return;
+  if (WebViewController* web = WebViewController::instance.get()) web->LoadDummyUrls();
   if (!ads->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd(), "LoadMenuAd");
+  if (NotificationController* nc = NotificationController::instance.get())
+    nc->InitPush(static_cast<int>(ads->Game_Category));
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {

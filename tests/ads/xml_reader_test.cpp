@@ -13,6 +13,7 @@
 #include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/pref_store.h"
+#include "startup/notification_controller.h"
 #include "state/pref_keys.h"
 #include "support/engine_fixture.h"
 
@@ -66,6 +67,7 @@ class XMLReaderTest : public test::EngineFixture {
     GameObject::DontDestroyOnLoad(obj);
     auto* ads = obj->AddComponent<AdManager>();
     ads->SetConfigHost("http://127.0.0.1:" + std::to_string(server_.port()));
+    notifications_ = obj->AddComponent<NotificationController>();
     auto* reader = obj->AddComponent<XMLReader>();
     Frames(1);
     for (int i = 0; i < 20000; ++i) {
@@ -80,6 +82,7 @@ class XMLReaderTest : public test::EngineFixture {
 
   test::LoopbackServer server_;
   Network* network_ = nullptr;
+  NotificationController* notifications_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, std::pair<int, std::string>> answers_;
   std::map<std::string, int> hits_;
@@ -100,6 +103,8 @@ TEST_F(XMLReaderTest, ServedDocumentsReachTheAdManager) {
   EXPECT_EQ(ads->RotationAdsList, (std::vector<int>{0, 0, 2}));
   EXPECT_EQ(ads->AdIndexAtRAdsList, 2);
   EXPECT_TRUE(log.Contains("Configuration: the common document is applied"));
+  EXPECT_EQ(notifications_->pushAppId, "vantorra-push-app");
+  EXPECT_EQ(notifications_->pushProjectId, "vantorra-push-project");
 }
 
 TEST_F(XMLReaderTest, FailedDownloadsKeepTheCreationValues) {
