@@ -177,7 +177,8 @@ Race result (--race), keys of the JSON line: outcome ("complete", "fail" or "non
 single_player, clock, damage, money_before, money_after, levels_unlock_before,
 levels_unlock_after, is_player_first, is_ai_first, pages (page classes opened, in order),
 interstitials and videos (placements shown, in order), frames, traffic_spawned, collisions,
-damage_events (collisions that cost the bus strength).
+damage_events (collisions that cost the bus strength), distance (metres along the route),
+top_speed (km/h).
 
 Scenario script: one command a line; empty lines and lines starting with # are skipped.
   frames N               advance N frames
@@ -185,7 +186,8 @@ Scenario script: one command a line; empty lines and lines starting with # are s
   click PATH             click the button at PATH (object names from the scene root,
                          joined by "/"); the button must be shown and interactable
   keydown KEY            press a key (names as Escape, Return, Space, A, Alpha1, F12,
-                         LeftArrow); Escape is the back key
+                         LeftArrow); Escape is the back key; in a race the keys
+                         drive the bus as in the window (arrows, WASD, R resets)
   keyup KEY              release a key
   type TEXT              type TEXT (the rest of the line, UTF-8) into the text field that has
                          the focus, and run one frame

@@ -10,6 +10,8 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_controls.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/ingame_manager.h"
 
 namespace vt::app {
 
@@ -37,25 +39,71 @@ DrivingInput* DrivingInput::Create() {
   return o->AddComponent<DrivingInput>();
 }
 
+void DrivingInput::HandleRaceKeys() {
+  // UI::ClickButton with reachability presses only a shown button that no
+  // page covers, as a click would.
+  auto press = [](const char* path) { return GameObject::Find(path) && UI::ClickButton(path, true).empty(); };
+  const bool pause = Input::GetKeyDown(KeyCode::P) || Input::GetGamepadButtonDown(GamepadButton::Start);
+  const bool back = Input::GetKeyDown(KeyCode::Escape);
+  if (pause || back) {
+    // On the pause page both continue; in a running race P pauses, and the
+    // back key pauses or, in multiplayer, asks to quit.
+    if (!press(kContinueButton) && !press(kPauseButton) && back) press(kBackButton);
+  }
+  if (Input::GetKeyDown(KeyCode::R) || Input::GetGamepadButtonDown(GamepadButton::Y)) press(kResetButton);
+}
+
+float DrivingInput::KeySteer(float held, float dt) {
+  float limit = 1;
+  if (IngameManager* race = IngameManager::Obj.get())
+    if (GameObject* bus = race->_player.get())
+      if (auto* vc = bus->GetComponent<VehicleController>()) {
+        float t = std::clamp(std::abs(vc->forwardSpeed()) / vc->topSpeed(), 0.f, 1.f);
+        limit = 1 - (1 - kKeySteerAtTopSpeed) * t;
+      }
+  float target = held * limit;
+  // Towards the middle (or across it) at the return rate, outwards at the ramp rate.
+  bool outwards =
+      target != 0 && (keySteer_ == 0 || (target > 0) == (keySteer_ > 0)) && std::abs(target) > std::abs(keySteer_);
+  keySteer_ = MoveTowards(keySteer_, target, (outwards ? kKeySteerIn : kKeySteerOut) * dt);
+  return keySteer_;
+}
+
 void DrivingInput::Update() {
-  // A hidden or covered pause button is not pressed (UI::ClickButton checks as a click would).
-  if (Input::GetKeyDown(KeyCode::P) || Input::GetGamepadButtonDown(GamepadButton::Start))
-    if (GameObject::Find(kPauseButton)) UI::ClickButton(kPauseButton, true);
+  HandleRaceKeys();
 
   DrivingControls* dc = DrivingControls::Instance();
-  if (!dc || !dc->touchPanelShown()) {
+  GameObject* panel = dc && dc->touchPanel() ? dc->touchPanel() : GameObject::Find(kPanel);
+  if (!dc || !dc->touchPanelShown() || (panel && !panel->activeInHierarchy())) {
+    // Hidden controls drive nothing.
     wheelPointer_ = -2;
+    keySteer_ = 0;
+    if (dc) {
+      dc->setSteer(0);
+      dc->setThrottle(0);
+      dc->setBrake(0);
+    }
     return;
   }
 
-  float steer = Input::GetAxis("Horizontal");
+  const float dt = Time::unscaledDeltaTime();
+  float keys = 0;
+  if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D) ||
+      Input::GetGamepadButton(GamepadButton::DpadRight))
+    keys += 1;
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A) ||
+      Input::GetGamepadButton(GamepadButton::DpadLeft))
+    keys -= 1;
+  float steer = KeySteer(keys, dt);
+  if (float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
+      std::abs(stick) > std::abs(steer) && std::abs(stick) >= kStickDeadZone)
+    steer = stick;
   float vertical = Input::GetAxis("Vertical");
   float throttle = std::max({vertical, Input::GetGamepadAxis(GamepadAxis::RightTrigger),
                              Input::GetGamepadButton(GamepadButton::A) ? 1.f : 0.f});
   float brake = std::max({-vertical, Input::GetGamepadAxis(GamepadAxis::LeftTrigger),
                           Input::GetGamepadButton(GamepadButton::X) ? 1.f : 0.f});
 
-  GameObject* panel = GameObject::Find(kPanel);
   auto child = [panel](const char* name) -> GameObject* {
     Transform* t = panel ? panel->transform().Find(name) : nullptr;
     return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
@@ -98,11 +146,12 @@ void DrivingInput::Update() {
   if (!wheelHeld) {
     wheelPointer_ = -2;
     // A let-go wheel springs back.
-    wheelSteer_ = MoveTowards(wheelSteer_, 0, 4 * Time::unscaledDeltaTime());
+    wheelSteer_ = MoveTowards(wheelSteer_, 0, 4 * dt);
   }
   if (wheelHeld || std::abs(wheelSteer_) > 0.001f) steer = wheelSteer_;
+  // The picture shows the steering, whichever hand gives it.
   if (wheel && dc->steeringMode() == DrivingControls::kSteeringWheel)
-    wheel->transform().setLocalEulerAngles({0, 0, wheelSteer_ * kWheelLock});
+    wheel->transform().setLocalEulerAngles({0, 0, steer * kWheelLock});
 
   dc->setSteer(steer);
   dc->setThrottle(throttle);

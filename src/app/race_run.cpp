@@ -1,8 +1,10 @@
 #include "app/race_run.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "ads/rewarded_video.h"
+#include "app/driving_input.h"
 #include "app/engine_setup.h"
 #include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
@@ -10,8 +12,11 @@
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
 #include "platform/adnet/video_ad_network.h"
+#include "platform/input/input_system.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "race/bus_recovery.h"
 #include "race/ingame_manager.h"
 #include "race/spawn_ai_traffic.h"
 #include "race/ui_manager.h"
@@ -36,13 +41,19 @@ RaceWatch::RaceWatch(Engine& engine, double maxSeconds, long long maxFrames)
 
 void RaceWatch::EndFrame() {
   if (over_) return;
-  if (IngameManager* race = IngameManager::Obj.get()) damage_ = race->DamageAmount;
+  if (IngameManager* race = IngameManager::Obj.get()) {
+    damage_ = race->DamageAmount;
+    GameObject* bus = race->_player.get();
+    if (auto* vc = bus ? bus->GetComponent<VehicleController>() : nullptr) topSpeed_ = std::max(topSpeed_, vc->speed());
+    if (BusRecovery* recovery = BusRecovery::Obj.get()) distance_ = recovery->progress();
+  }
   if (UIManager* router = UIManager::Obj.get()) {
     if (router_.get() != router) {
       // A new race (a retry): its own ending counts.
       router_ = router;
       ended_ = false;
       outcome_ = "none";
+      topSpeed_ = distance_ = 0;
     }
     if (!ended_ && (router->IsLevelComplete || router->IsLevelFail)) {
       ended_ = true;
@@ -64,6 +75,9 @@ RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
   Engine& e = *engine_;
   watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
+  // Script keys reach the bus as a window's would.
+  InputSystem::Install(e);
+  DrivingInput::Create();
 
   VideoAdNetwork& videos = VideoAdNetwork::Of(e);
   if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
@@ -122,6 +136,8 @@ nlohmann::ordered_json RaceRun::Summary() const {
       {"traffic_spawned", traffic.spawned},
       {"collisions", traffic.playerCollisions},
       {"damage_events", traffic.damageEvents},
+      {"distance", watch_->distance()},
+      {"top_speed", watch_->topSpeed()},
   };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The race command: one race in "Theme_1" from the command line's race
 // parameters, with the autopilot, scripted videos and a scenario script if
-// asked, ending 10 s of game time after the race is won or lost or after
-// the run's time limit, with one JSON line of its result.
+// asked (its keys drive the bus through the same DrivingInput as a window), ending 10 s of game time after the race is
+// won or lost or after the run's time limit, with one JSON line of its result.
 //
 //   RaceRun run(options, std::cout, std::cerr);
 //   while (run.Step()) { ... poke the race between frames ... }
@@ -33,6 +33,9 @@ class RaceWatch : public Subsystem {
   // "complete", "fail" or "none": the current (or last) race's ending.
   const std::string& outcome() const { return outcome_; }
   float damage() const { return damage_; }
+  // Metres along the route that the player's bus reached, and its top speed (km/h).
+  float distance() const { return distance_; }
+  float topSpeed() const { return topSpeed_; }
 
  private:
   Engine& engine_;
@@ -40,6 +43,8 @@ class RaceWatch : public Subsystem {
   long long maxFrames_;
   std::string outcome_ = "none";
   float damage_ = 100;
+  float distance_ = 0;
+  float topSpeed_ = 0;
   bool ended_ = false;
   double endedAt_ = 0;
   Ref<UIManager> router_;  // the router of the race being watched

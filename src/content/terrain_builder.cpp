@@ -282,7 +282,10 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
   GameObject* terrain = GameObject::Create("Terrain", &parent);
   terrain->setLayer(kGroundLayer);
   terrain->transform().setLocalPosition(shape.origin);
-  terrain->AddComponent<TerrainCollider>()->setTerrainData(shape.field);
+  auto* ground = terrain->AddComponent<TerrainCollider>();
+  ground->setTerrainData(shape.field);
+  // Off the road the wheels run on grass and dirt, which slows a bus.
+  ground->core().setRollingResistance(kOffRoadRollingResistance);
   const Heightfield& f = *shape.field;
   int tilesX = (f.columns - 1) / kTileCells, tilesZ = (f.rows - 1) / kTileCells;
   for (int tz = 0; tz < tilesZ; ++tz)

@@ -48,7 +48,11 @@ std::vector<float> DropDepths(const TrackData& track, const RoadPath& path, Side
 
 TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const std::vector<FlattenZone>& zones);
 
-// A "Terrain" child of `parent` carrying the TerrainCollider (ground layer),
+// The terrain's rolling resistance (grass and dirt); the road has none.
+inline constexpr float kOffRoadRollingResistance = 0.12f;
+
+// A "Terrain" child of `parent` carrying the TerrainCollider (ground layer,
+// kOffRoadRollingResistance),
 // with render tiles as its children ("Tile_<i>_<k>", each with a far mesh).
 GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent);
 

@@ -114,7 +114,8 @@ void UIManager::ShowLevelComplete() {
 }
 
 void UIManager::ShowLevelFail() {
-  if (IsLevelComplete) return;
+  // A race ends once: a loss after a win, or a second loss, changes nothing.
+  if (IsLevelComplete || IsLevelFail) return;
   ShowWinGameInterstitial();
   IsLevelFail = true;
   if (LevelFailPage* page = levelFailPage.get()) page->Open();

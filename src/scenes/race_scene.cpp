@@ -22,6 +22,7 @@
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/path_mover.h"
+#include "race/bus_recovery.h"
 #include "race/check_trigger.h"
 #include "race/count_down_label.h"
 #include "race/ingame_manager.h"
@@ -154,6 +155,14 @@ void BuildHud(GameObject* canvas, UIManager& router, IngameManager& race) {
   BuildRouteMap(canvas);
 }
 
+// The reset offer: its component on the scene, its button on the race screen.
+void BuildRecovery(GameObject* root, GameObject* canvas) {
+  auto* recovery = GameObject::Create("BusRecovery", root)->AddComponent<BusRecovery>();
+  recovery->ResetBtn = LabelButton("ResetBtn", canvas, {500, 96, 280, 72}, "RESET BUS (R)", kOrange,
+                                   Bind(recovery, &BusRecovery::ResetBus));
+  recovery->ResetBtn->gameObject()->SetActive(false);
+}
+
 // The bus templates carry the track rules (damage and the shield effect) and their race tags.
 void DressBuses(const std::vector<GameObject*>& buses, const char* tag, bool player) {
   static const std::shared_ptr<const Mesh> shieldMesh = [] {
@@ -223,6 +232,7 @@ RaceScene BuildRaceScene() {
   out.race = race;
   race->Controlls = controls;
   BuildHud(canvas, *router, *race);
+  BuildRecovery(root, canvas);
 
   GameObject* templates = Hidden(GameObject::Create("Templates", root));
   content::VehicleTemplates vehicles = content::MakeVehicleTemplates(templates);

@@ -51,33 +51,58 @@ TEST_F(DrivingInputTest, KeysAndGamepadDrive) {
   input->KeyDown(KeyCode::LeftArrow);
   Frames(1);
   EXPECT_FLOAT_EQ(dc->throttle(), 1);
-  EXPECT_FLOAT_EQ(dc->steer(), -1);
   EXPECT_FLOAT_EQ(dc->brake(), 0);
-  input->KeyUp(KeyCode::W);
+  // A held key ramps the steering in over a few frames, and the on-screen wheel turns with it.
+  EXPECT_LT(dc->steer(), -0.05f);
+  EXPECT_GT(dc->steer(), -0.3f);
+  Frames(5);
+  EXPECT_LT(dc->steer(), -0.4f);
+  EXPECT_GT(dc->steer(), -0.9f);
+  Frames(4);
+  EXPECT_FLOAT_EQ(dc->steer(), -1);
+  EXPECT_NEAR(wheel->transform().localEulerAngles().z, 360 - DrivingInput::kWheelLock, 0.1f);
+  // Let go: back to the middle, a little faster than it came.
   input->KeyUp(KeyCode::LeftArrow);
+  Frames(3);
+  EXPECT_GT(dc->steer(), -0.6f);
+  EXPECT_LT(dc->steer(), -0.3f);
+  Frames(4);
+  EXPECT_FLOAT_EQ(dc->steer(), 0);
+  input->KeyUp(KeyCode::W);
   input->KeyDown(KeyCode::S);
   Frames(1);
   EXPECT_FLOAT_EQ(dc->throttle(), 0);
   EXPECT_FLOAT_EQ(dc->brake(), 1);
-  EXPECT_FLOAT_EQ(dc->steer(), 0);
   input->KeyUp(KeyCode::S);
 
+  // The stick steers at once, and the wheel follows it too.
   input->SetGamepadAxis(GamepadAxis::RightTrigger, 0.6f);
   input->SetGamepadAxis(GamepadAxis::LeftX, 0.8f);
   Frames(1);
   EXPECT_NEAR(dc->throttle(), 0.6f, 1e-5f);
-  EXPECT_GT(dc->steer(), 0.5f);
+  EXPECT_FLOAT_EQ(dc->steer(), 0.8f);
+  EXPECT_NEAR(wheel->transform().localEulerAngles().z, 0.8f * DrivingInput::kWheelLock, 0.1f);
+  input->SetGamepadAxis(GamepadAxis::LeftX, 0);
+  input->SetGamepadAxis(GamepadAxis::RightTrigger, 0);
 
-  // P and Start press the pause button.
+  // P and Start press the pause button, as does the back key in a running race.
   input->KeyDown(KeyCode::P);
   Frames(1);
   input->SetGamepadButton(GamepadButton::Start, true);
   Frames(1);
-  EXPECT_EQ(pauses, 2);
+  input->KeyDown(KeyCode::Escape);
+  Frames(1);
+  EXPECT_EQ(pauses, 3);
 
-  // A hidden panel drives nothing.
+  // A hidden panel drives nothing, and neither does a shown one in a hidden container.
   dc->ShowTouchPanel(false);
   input->KeyDown(KeyCode::W);
+  Frames(1);
+  EXPECT_FLOAT_EQ(dc->throttle(), 0);
+  dc->ShowTouchPanel(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(dc->throttle(), 1);
+  GameObject::Find("RaceCanvas/Controlls")->SetActive(false);
   Frames(1);
   EXPECT_FLOAT_EQ(dc->throttle(), 0);
 }

@@ -361,9 +361,26 @@ TEST_F(RaceRunTest, TheResultIsTheLastLineOnStandardOutput) {
   auto j = nlohmann::ordered_json::parse(text.substr(text.rfind('\n', text.size() - 2) + 1));
   Strings keys;
   for (auto& [k, v] : j.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (Strings{"outcome", "level", "single_player", "clock", "damage", "money_before", "money_after",
-                           "levels_unlock_before", "levels_unlock_after", "is_player_first", "is_ai_first", "pages",
-                           "interstitials", "videos", "frames", "traffic_spawned", "collisions", "damage_events"}));
+  EXPECT_EQ(keys, (Strings{"outcome",
+                           "level",
+                           "single_player",
+                           "clock",
+                           "damage",
+                           "money_before",
+                           "money_after",
+                           "levels_unlock_before",
+                           "levels_unlock_after",
+                           "is_player_first",
+                           "is_ai_first",
+                           "pages",
+                           "interstitials",
+                           "videos",
+                           "frames",
+                           "traffic_spawned",
+                           "collisions",
+                           "damage_events",
+                           "distance",
+                           "top_speed"}));
   EXPECT_EQ(j["outcome"], "none");
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["clock"], 150);  // the shield offer still holds the clock

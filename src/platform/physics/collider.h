@@ -46,6 +46,11 @@ class ColliderCore {
 
   Kind kind() const { return kind_; }
   bool isTrigger() const { return isTrigger_; }
+  // The ground's rolling resistance for wheels on it, as a share of each
+  // wheel's load (0 for a road; grass and dirt more). Vehicles read it
+  // through WheelHit::collider; physics itself does not use it.
+  float rollingResistance() const { return rollingResistance_; }
+  void setRollingResistance(float r) { rollingResistance_ = r < 0 ? 0 : r; }
   // The body this collider belongs to, as of the last physics sync; null if static.
   Rigidbody* attachedRigidbody() const;
 
@@ -65,6 +70,7 @@ class ColliderCore {
 
   Kind kind_;
   bool isTrigger_ = false;
+  float rollingResistance_ = 0;
   detail::Link<detail::ColliderRecord> link_;
 };
 

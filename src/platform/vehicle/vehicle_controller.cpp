@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicle/ai_driver.h"
@@ -120,9 +121,11 @@ void VehicleController::ReleaseWheels() {
 }
 
 void VehicleController::ReadInputs() {
+  playerInput_ = false;
   if (driver_ && driver_->isActiveAndEnabled()) return;  // the driver has set them
   if (!playerControlled_) return;
   if (DrivingControls* c = DrivingControls::Instance()) {
+    playerInput_ = true;
     throttle_ = c->throttle();
     brake_ = c->brake();
     steer_ = c->steer();
@@ -230,7 +233,8 @@ void VehicleController::Drive(float dt) {
   // Engine torque at the wheels, cut off towards the speed limit.
   float limit = reversing_ ? maxReverseSpeed_ : topSpeed_;
   float governor = std::clamp((limit - kmh) / kGovernorBand, 0.f, 1.f);
-  float engineTorque = shiftLeft_ > 0 && !reversing_ ? 0.f : TorqueAt(engineRpm_) * drive * governor;
+  float shifting = shiftLeft_ > 0 && !reversing_ ? engine_.shiftTorque : 1.f;
+  float engineTorque = TorqueAt(engineRpm_) * drive * governor * shifting;
   float wheelTorque = engineTorque * ratio * engine_.efficiency * (reversing_ ? -1.f : 1.f);
   int drivenCount = 0;
   for (size_t i = 0; i < wheels_.size(); ++i) drivenCount += driven_[i] ? 1 : 0;
@@ -240,7 +244,8 @@ void VehicleController::Drive(float dt) {
       drive <= 0 && kmh > 2 && drivenCount ? engine_.engineBraking * engine_.maxTorque * ratio / drivenCount : 0.f;
 
   float target = steer_;
-  steerNow_ += std::clamp(target - steerNow_, -steerSpeed_ * dt, steerSpeed_ * dt);
+  float rate = playerInput_ ? std::max(steerSpeed_, kPlayerSteerSpeed) : steerSpeed_;
+  steerNow_ += std::clamp(target - steerNow_, -rate * dt, rate * dt);
   float steerAngle = steerNow_ * SteerLimit(kmh);
 
   for (size_t i = 0; i < wheels_.size(); ++i) {
@@ -253,9 +258,30 @@ void VehicleController::Drive(float dt) {
   }
 
   ApplyAntiRoll();
+  ApplyRollingResistance(vf);
   if (boost_ >= 1 && boostForce_ > 0) body_->AddForce(fwd * boostForce_);
   const VehicleHooks& hooks = VehicleSystem::Of(gameObject()->engine()).hooks;
   if (hooks.extraForce) body_->AddForce(hooks.extraForce(*this));
+}
+
+void VehicleController::ApplyRollingResistance(float vf) {
+  float sum = 0;
+  int grounded = 0;
+  Vec3 drag{0};
+  for (WheelCollider* w : wheels_) {
+    WheelHit hit;
+    if (!w->GetGroundHit(hit)) continue;
+    ++grounded;
+    ColliderCore* ground = hit.collider ? GetColliderCore(*hit.collider) : nullptr;
+    float r = ground ? ground->rollingResistance() : 0.f;
+    sum += r;
+    // Against the rolling direction, fading in over the first metre a second
+    // so that it never pushes a standing vehicle.
+    float roll = std::clamp(vf, -1.f, 1.f);
+    drag -= hit.forwardDir * (r * hit.force * roll);
+  }
+  groundResistance_ = grounded ? sum / static_cast<float>(grounded) : 0.f;
+  if (glm::length(drag) > 0) body_->AddForce(drag);
 }
 
 void VehicleController::ApplyAntiRoll() {

@@ -11,7 +11,9 @@
 //
 // Every physics step (FixedUpdate), unless VehicleHooks::hold holds the vehicle:
 // inputs, gear, engine torque (cut near topSpeed), brakes, steering (narrower
-// at speed), anti-roll, boost thrust, and VehicleHooks::extraForce.
+// at speed), the ground's rolling resistance under each wheel (grass and dirt
+// slow the vehicle, ColliderCore::rollingResistance), anti-roll, boost
+// thrust, and VehicleHooks::extraForce.
 // topSpeed limits what the engine does; gravity, boost and extra forces can
 // take the vehicle past it.
 #include <vector>
@@ -38,7 +40,10 @@ struct EngineSpec {
   float efficiency = 0.9f;
   float shiftUpRpm = 2300;
   float shiftDownRpm = 1100;
-  float shiftTime = 0.35f;  // seconds without drive while shifting
+  // Seconds a shift takes, during which the engine drives at shiftTorque of
+  // its torque (a quick shift: the drive dips, it is not cut).
+  float shiftTime = 0.12f;
+  float shiftTorque = 0.6f;
   // Fraction of maxTorque that the closed throttle brakes with above idle.
   float engineBraking = 0.15f;
 };
@@ -66,6 +71,9 @@ class VehicleController final : public Component {
   float highSpeedSteerAngle() const { return highSpeedSteerAngle_; }
   void setHighSpeedSteerAngle(float d) { highSpeedSteerAngle_ = d; }
   // How fast the wheels follow the steering input, in full locks per second.
+  // The player's controls smooth their own input and are followed at
+  // kPlayerSteerSpeed.
+  static constexpr float kPlayerSteerSpeed = 8;
   float steerSpeed() const { return steerSpeed_; }
   void setSteerSpeed(float s) { steerSpeed_ = s; }
   // N per metre of compression difference across an axle.
@@ -102,6 +110,9 @@ class VehicleController final : public Component {
   int gear() const { return gear_; }
   float engineRpm() const { return engineRpm_; }
   bool isGrounded() const;
+  // The mean rolling resistance of the ground under the grounded wheels in
+  // the last physics step (0 on a road or in the air).
+  float groundResistance() const { return groundResistance_; }
   bool held() const { return held_; }
   Rigidbody* body() const { return body_; }
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
@@ -126,6 +137,7 @@ class VehicleController final : public Component {
   float TorqueAt(float rpm) const;
   void Drive(float dt);
   void ApplyAntiRoll();
+  void ApplyRollingResistance(float vf);
   void ReleaseWheels();
   float DrivenRadius() const;
 
@@ -150,6 +162,8 @@ class VehicleController final : public Component {
   float engineRpm_ = 0;
   bool reversing_ = false;
   bool held_ = false;
+  bool playerInput_ = false;  // this step's inputs came from DrivingControls
+  float groundResistance_ = 0;
 
   // Found at Awake (or RefreshWheels); a copy finds its own.
   Rigidbody* body_ = nullptr;
