@@ -46,9 +46,11 @@ void DrivingInput::HandleRaceKeys() {
   const bool pause = Input::GetKeyDown(KeyCode::P) || Input::GetGamepadButtonDown(GamepadButton::Start);
   const bool back = Input::GetKeyDown(KeyCode::Escape);
   if (pause || back) {
-    // On the pause page both continue; in a running race P pauses, and the
-    // back key pauses or, in multiplayer, asks to quit.
-    if (!press(kContinueButton) && !press(kPauseButton) && back) press(kBackButton);
+    // On the pause page both continue, and the back key answers the quit
+    // page with no; in a running race P pauses, and the back key pauses or,
+    // in multiplayer, asks to quit.
+    if (press(kContinueButton) || (back && press(kQuitNoButton)) || press(kPauseButton)) return;
+    if (back) press(kBackButton);
   }
   if (Input::GetKeyDown(KeyCode::R) || Input::GetGamepadButtonDown(GamepadButton::Y)) press(kResetButton);
 }

@@ -5,7 +5,8 @@
 //   keyboard: arrows or WASD steer, throttle (up, W) and brake (down, S);
 //             R takes the reset when it is offered; P pauses and continues;
 //             Escape (the back key) pauses a running race, or asks to quit
-//             it in multiplayer, and continues from the pause page
+//             it in multiplayer; on the pause page it continues, on the quit
+//             page it answers no
 //   gamepad:  left stick or d-pad steers; right trigger or A throttle, left
 //             trigger or X brakes; Y takes the reset; Start pauses
 //   pointer:  drag the steering wheel round; in touch-button mode a press on
@@ -28,6 +29,7 @@ class DrivingInput final : public Component {
   static constexpr const char* kBackButton = "RaceCanvas/BackBtn";
   static constexpr const char* kResetButton = "RaceCanvas/ResetBtn";
   static constexpr const char* kContinueButton = "RacePages/PausePage/ContinueGame";
+  static constexpr const char* kQuitNoButton = "RacePages/IngamQuitPage/NoClick";
   // Degrees the wheel turns for a full lock.
   static constexpr float kWheelLock = 120;
   // Keyboard steering: full locks per second towards a held key, and back

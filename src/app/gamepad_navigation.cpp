@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/vehicle/driving_controls.h"
+#include "race/ui_manager.h"
 
 namespace vt::app {
 
@@ -45,6 +46,10 @@ Vec2 Centre(const GameObject& o) { return o.GetComponent<UIRect>()->CanvasCenter
 bool Driving() {
   DrivingControls* dc = DrivingControls::Instance();
   if (!dc || !dc->touchPanelShown() || Time::timeScale() <= 0) return false;
+  // A race held by an offer or a page, or ended, is not driven: its pages take the focus.
+  if (UIManager* race = UIManager::Obj.get();
+      race && (race->isGamePaused || race->IsLevelComplete || race->IsLevelFail))
+    return false;
   GameObject* overlay = GameObject::Find("AdOverlay");
   auto* ad = overlay ? overlay->GetComponent<AdOverlay>() : nullptr;
   return !(ad && ((ad->interstitial && ad->interstitial->activeSelf()) || (ad->video && ad->video->activeSelf())));

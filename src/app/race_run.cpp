@@ -6,6 +6,7 @@
 #include "ads/rewarded_video.h"
 #include "app/driving_input.h"
 #include "app/engine_setup.h"
+#include "app/gamepad_navigation.h"
 #include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
 #include "menu/level_selection_page.h"
@@ -75,9 +76,10 @@ RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
   Engine& e = *engine_;
   watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
-  // Script keys reach the bus as a window's would.
+  // Script keys reach the bus and the race pages as a window's would.
   InputSystem::Install(e);
   DrivingInput::Create();
+  GamepadNavigation::Create();
 
   VideoAdNetwork& videos = VideoAdNetwork::Of(e);
   if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);

@@ -22,8 +22,6 @@
 #include "race/ui_manager.h"
 #include "race_pages/level_complete_page.h"
 #include "race_pages/level_fail_page.h"
-#include "race_pages/pause_page.h"
-#include "race_pages/resume_page.h"
 #include "state/pref_keys.h"
 
 namespace vt {
@@ -57,8 +55,6 @@ GameObject* Entry(const std::vector<Ref<GameObject>>& list, int index, const cha
   Debug::LogWarning(std::string("IngameManager: no ") + what + " template at index " + std::to_string(index));
   return nullptr;
 }
-
-bool PageShown(GameObject* page) { return page && page->activeInHierarchy(); }
 
 }  // namespace
 
@@ -172,8 +168,9 @@ void IngameManager::StartCountDown() {
 }
 
 void IngameManager::HideShiedPoup() {
-  if (UIManager* router = UIManager::Obj.get()) router->isGamePaused = false;
   Show(ShieldPopup.get(), false);
+  // The pause page, if it is open over the offer, keeps the race held.
+  if (UIManager* router = UIManager::Obj.get()) router->Unpause();
   CancelInvoke(kGaugeTimer);
   if (LevelSelectionPage::CurrentLevel == 1 && Menu::isSinglePlayer && !isOnce &&
       PlayerPrefs::GetInt(pref_key::help) == 0) {
@@ -210,10 +207,7 @@ void IngameManager::ActivatedShield() {
 void IngameManager::DeActivateShield() {
   // The race goes on again, unless a page holds it: the revive offer runs at
   // time scale 1, so the shield can end behind it.
-  UIManager* router = UIManager::Obj.get();
-  bool pageHolds = (ResumePage::Obj && PageShown(ResumePage::Obj->gameObject())) ||
-                   (PausePage::Obj && PageShown(PausePage::Obj->gameObject()));
-  if (router && !pageHolds) router->isGamePaused = false;
+  if (UIManager* router = UIManager::Obj.get()) router->Unpause();
   isShieldActivated = false;
   Show(BoosterEffect.get(), false);
   if (GameObject* bus = _player.get())

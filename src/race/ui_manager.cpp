@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/driving_controls.h"
+#include "race/ingame_manager.h"
 #include "race_pages/ingam_quit_page.h"
 #include "race_pages/level_complete_page.h"
 #include "race_pages/level_fail_page.h"
@@ -119,6 +120,15 @@ void UIManager::ShowLevelFail() {
   ShowWinGameInterstitial();
   IsLevelFail = true;
   if (LevelFailPage* page = levelFailPage.get()) page->Open();
+}
+
+void UIManager::Unpause() {
+  auto shown = [](GameObject* page) { return page && page->activeInHierarchy(); };
+  IngameManager* race = IngameManager::Obj.get();
+  if ((race && shown(race->ShieldPopup.get())) || (ResumePage::Obj && shown(ResumePage::Obj->gameObject())) ||
+      (PausePage::Obj && shown(PausePage::Obj->gameObject())))
+    return;
+  isGamePaused = false;
 }
 
 void UIManager::ShowPausePage() {

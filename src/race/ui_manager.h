@@ -71,6 +71,9 @@ class UIManager : public Component {
   // Holds the race (paused flag, time scale 0), opens the revive offer and
   // hides the on-screen driving controls.
   void ShowResumePage();
+  // Clears the paused flag unless the shield offer, the revive offer or the
+  // pause page still holds the race.
+  void Unpause();
   // The pause page, the "win_game" interstitial and its delayed reload.
   void ShowPausePage();
   void ShowQuitPage();

@@ -31,7 +31,8 @@ void PausePage::Open() {
 void PausePage::Close() {
   gameObject()->SetActive(false);
   if (UIManager* ui = Router()) {
-    ui->isGamePaused = false;
+    // An offer still open behind the page (the shield offer) keeps the race held.
+    ui->Unpause();
     Time::SetTimeScale(1);
   }
 }

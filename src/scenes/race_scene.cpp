@@ -31,6 +31,7 @@
 #include "race/route_map.h"
 #include "race/spawn_ai_traffic.h"
 #include "race/speed_controller.h"
+#include "race/speedometer.h"
 #include "race/ui_manager.h"
 #include "race_pages/control_pictures.h"
 #include "race_pages/page_widgets.h"
@@ -94,6 +95,15 @@ PicturePtr ArrowsPicture() {
   return pic;
 }
 
+// Bottom centre, between the wheel and the pedals.
+void BuildSpeedometer(GameObject* canvas) {
+  GameObject* panel = Panel("Speedometer", canvas, {560, 596, 160, 104}, kHud);
+  panel->GetComponent<Image>()->raycastTarget = false;
+  auto* meter = panel->AddComponent<Speedometer>();
+  meter->label = Label("Speed", panel, {560, 600, 160, 66}, "0", 48, kTitle, TextAnchor::MiddleCenter, true);
+  Label("Unit", panel, {560, 662, 160, 32}, "km/h", 22, kLight, TextAnchor::MiddleCenter);
+}
+
 void BuildShieldOffer(GameObject* canvas, IngameManager& race) {
   GameObject* popup = Panel("ShieldPopup", canvas, {390, 150, 500, 400}, kBox);
   Label("Title", popup, {410, 165, 460, 60}, "SHIELD BOOST", 40, kTitle, TextAnchor::MiddleCenter, true);
@@ -153,6 +163,7 @@ void BuildHud(GameObject* canvas, UIManager& router, IngameManager& race) {
 
   BuildShieldOffer(canvas, race);
   BuildRouteMap(canvas);
+  BuildSpeedometer(canvas);
 }
 
 // The reset offer: its component on the scene, its button on the race screen.

@@ -147,6 +147,10 @@ void BuildRatePopup(GameObject* canvas, RacePages& out) {
     on->SetActive(false);
     *lit[i] = on;
   }
+  popup->ThankYouBtn = LabelButton("ThankYouBtn", root, {490, 455, 300, 76}, "THANK YOU", kGreen,
+                                   Bind(popup, &Pn_rateIG::click_thankyou))
+                           ->gameObject();
+  popup->ThankYouBtn->SetActive(false);
   out.pn_rate = root;
   out.rate = popup;
 }

@@ -30,10 +30,11 @@ TEST_F(PnRateIGTest, ShownAtTheThirdWinInsteadOfTheCompletePage) {
   EXPECT_TRUE(Shown(pages_.pn_rate));
   EXPECT_FALSE(Shown(pages_.levelComplete));
   EXPECT_EQ(LitStars(), 0);
+  EXPECT_FALSE(Shown(rate().ThankYouBtn));
   EXPECT_EQ(pagesOpened(), std::vector<std::string>{"Pn_rateIG"});
 }
 
-TEST_F(PnRateIGTest, OneToFourStarsOnlyLightStars) {
+TEST_F(PnRateIGTest, OneToFourStarsLightStarsAndOfferAThankYouThatGoesOnToTheCompletePage) {
   ThirdWin();
   const int money = PlayerPrefs::GetInt(pref_key::money);
   ASSERT_EQ(Click("pn_rate/Star4"), "");
@@ -48,7 +49,15 @@ TEST_F(PnRateIGTest, OneToFourStarsOnlyLightStars) {
   EXPECT_FALSE(Shown(pages_.levelComplete));
   EXPECT_EQ(PlayerPrefs::GetInt(pref_key::count_level), 3);
   EXPECT_EQ(PlayerPrefs::GetInt(pref_key::money), money);
+  EXPECT_TRUE(Shown(rate().ThankYouBtn));
+  // The way on: the complete page opens and pays, with no store page.
+  ASSERT_EQ(Click("pn_rate/ThankYouBtn"), "");
+  EXPECT_FALSE(Shown(pages_.pn_rate));
+  EXPECT_TRUE(Shown(pages_.levelComplete));
+  EXPECT_GE(PlayerPrefs::GetInt(pref_key::money), money + 500);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_key::count_level), 5);
   EXPECT_TRUE(net_.openedUrls().empty());
+  EXPECT_EQ(pagesOpened(), (std::vector<std::string>{"Pn_rateIG", "LevelCompletePage"}));
 }
 
 TEST_F(PnRateIGTest, FiveStarsOpenTheStorePageAndTheCompletePage) {

@@ -9,12 +9,14 @@
 #include <sstream>
 
 #include "app/engine_setup.h"
+#include "app/gamepad_navigation.h"
 #include "app/race_run.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/bus_recovery.h"
@@ -75,6 +77,16 @@ class RaceKeysTest : public ::testing::Test {
     return true;
   }
   InputSystem& Keys() { return InputSystem::Install(run_->engine()); }
+  void Tap(KeyCode key) {
+    Keys().KeyDown(key);
+    run_->Step();
+    Keys().KeyUp(key);
+    run_->Step();
+  }
+  static bool Shown(const char* path) {
+    GameObject* g = GameObject::Find(path);
+    return g && g->activeInHierarchy();
+  }
   GameObject* Bus() { return IngameManager::Obj->_player.get(); }
   const std::vector<std::string>& Pages() { return PageLog::Of(run_->engine()).opened(); }
 
@@ -197,6 +209,60 @@ TEST_F(RaceKeysTest, AWreckStaysStillUnderTheReviveOfferAndTheRaceShowsOneFailPa
   ASSERT_TRUE(StepUntil([] { return !ResumePage::Obj->gameObject()->activeSelf(); }, 5));
   ASSERT_TRUE(StepSeconds(1));
   EXPECT_EQ(Pages(), (std::vector<std::string>{"ResumePage", "LevelFailPage"}));
+}
+
+TEST_F(RaceKeysTest, ThePausePageByKeysAndTheShieldOfferHoldsTheRaceUntilItCloses) {
+  Start(2);
+  ASSERT_TRUE(StepSeconds(0.5));
+  ASSERT_TRUE(Shown("RaceCanvas/ShieldPopup"));
+  Keys().KeyDown(KeyCode::UpArrow);
+  // P pauses over the offer and P continues; the offer still holds the race.
+  Tap(KeyCode::P);
+  ASSERT_TRUE(Shown("RacePages/PausePage"));
+  Tap(KeyCode::P);
+  ASSERT_FALSE(Shown("RacePages/PausePage"));
+  Vec3 start = Bus()->transform().position();
+  ASSERT_TRUE(StepSeconds(1));
+  EXPECT_TRUE(UIManager::Obj->isGamePaused);
+  EXPECT_EQ(UIManager::Obj->GameplayTimer->text, "01:40");
+  EXPECT_LT(glm::distance(Bus()->transform().position(), start), 0.1f);
+  ASSERT_TRUE(StepUntil([] { return !Shown("RaceCanvas/ShieldPopup"); }, 4));
+  ASSERT_TRUE(StepSeconds(1.5));
+  EXPECT_FALSE(UIManager::Obj->isGamePaused);
+  EXPECT_EQ(UIManager::Obj->GameplayTimer->text, "01:39");
+  Keys().KeyUp(KeyCode::UpArrow);
+
+  // The back key pauses the running race; the arrows move a visible focus and Enter presses it.
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Shown("RacePages/PausePage"));
+  EXPECT_TRUE(UIManager::Obj->isGamePaused);
+  Tap(KeyCode::DownArrow);
+  EXPECT_TRUE(Shown("GamepadFocus/Frame"));
+  for (int i = 0; i < 3; ++i) Tap(KeyCode::UpArrow);
+  auto* nav = GameObject::Find("GamepadFocus")->GetComponent<GamepadNavigation>();
+  ASSERT_TRUE(nav->focused());
+  EXPECT_EQ(nav->focused()->name(), "ContinueGame");
+  Tap(KeyCode::Return);
+  EXPECT_FALSE(Shown("RacePages/PausePage"));
+  EXPECT_FALSE(UIManager::Obj->isGamePaused);
+  EXPECT_FALSE(Shown("GamepadFocus/Frame"));  // driving again: no focus
+  // And the back key on the pause page continues too.
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Shown("RacePages/PausePage"));
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(Shown("RacePages/PausePage"));
+  EXPECT_EQ(Pages(), (std::vector<std::string>{"PausePage", "PausePage", "PausePage"}));
+}
+
+TEST_F(RaceKeysTest, TheBackKeyAsksToQuitAMultiplayerRaceAndAnswersNo) {
+  Start(1, true);
+  ASSERT_TRUE(StepSeconds(6));
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Shown("RacePages/IngamQuitPage"));
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(Shown("RacePages/IngamQuitPage"));
+  EXPECT_FALSE(UIManager::Obj->IsLevelFail);
+  EXPECT_EQ(Pages(), std::vector<std::string>{"IngamQuitPage"});
 }
 
 }  // namespace
