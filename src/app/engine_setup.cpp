@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/driving_input.h"
 #include "app/gamepad_navigation.h"
 #include "app/stand_in_settings.h"
 #include "content/assets.h"
@@ -109,8 +110,10 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   standIns.gameServices.file = folder / LocalGameServices::kFileName;
   LocalGameServices::Install(e, standIns.gameServices);
 
-  // Keyboard and gamepad focus on every page, in every run (scripts press keys too).
+  // Keyboard and gamepad focus on every page, and the hands on the bus, in
+  // every run (scripts press keys too).
   GamepadNavigation::Create();
+  DrivingInput::Create();
   scenes::RegisterBuildList();
   return engine;
 }

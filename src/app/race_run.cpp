@@ -4,16 +4,13 @@
 #include <iostream>
 
 #include "ads/rewarded_video.h"
-#include "app/driving_input.h"
 #include "app/engine_setup.h"
-#include "app/gamepad_navigation.h"
 #include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
 #include "menu/level_selection_page.h"
 #include "menu/menu.h"
 #include "menu/select_multi_level.h"
 #include "platform/adnet/video_ad_network.h"
-#include "platform/input/input_system.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -76,10 +73,6 @@ RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
   Engine& e = *engine_;
   watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
-  // Script keys reach the bus and the race pages as a window's would.
-  InputSystem::Install(e);
-  DrivingInput::Create();
-  GamepadNavigation::Create();
 
   VideoAdNetwork& videos = VideoAdNetwork::Of(e);
   if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);

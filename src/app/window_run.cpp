@@ -7,7 +7,6 @@
 
 #include "ads/rewarded_video.h"
 #include "app/ad_overlay.h"
-#include "app/driving_input.h"
 #include "app/engine_setup.h"
 #include "app/race_autopilot.h"
 #include "app/race_sounds.h"
@@ -89,7 +88,6 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden)
     overlay->Notify("Saved progress is read-only: it cannot be written now. Changes are kept until it can.");
   else if (store && !store->persistent())
     overlay->Notify("Progress cannot be saved in " + store->file().parent_path().string() + " (see the log).");
-  DrivingInput::Create();
   RaceSounds::Create();
   if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
