@@ -4,6 +4,7 @@
 
 #include "app/driving_input.h"
 #include "app/gamepad_navigation.h"
+#include "app/race_effect_sounds.h"
 #include "app/stand_in_settings.h"
 #include "content/assets.h"
 #include "platform/adnet/video_ad_network.h"
@@ -114,6 +115,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   // every run (scripts press keys too).
   GamepadNavigation::Create();
   DrivingInput::Create();
+  RaceEffectSounds::Create();
   scenes::RegisterBuildList();
   return engine;
 }

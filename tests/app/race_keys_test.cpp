@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/engine_setup.h"
 #include "app/gamepad_navigation.h"
+#include "app/race_effect_sounds.h"
 #include "app/race_run.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input_system.h"
@@ -263,6 +265,42 @@ TEST_F(RaceKeysTest, TheBackKeyAsksToQuitAMultiplayerRaceAndAnswersNo) {
   EXPECT_FALSE(Shown("RacePages/IngamQuitPage"));
   EXPECT_FALSE(UIManager::Obj->IsLevelFail);
   EXPECT_EQ(Pages(), std::vector<std::string>{"IngamQuitPage"});
+}
+
+TEST_F(RaceKeysTest, TheRaceIsHeardCountdownBeepsBoosterShieldTyresOnGrassAndCrashes) {
+  Start(1, true);
+  auto* sounds = GameObject::Find("RaceEffectSounds")->GetComponent<RaceEffectSounds>();
+  auto count = [&](const std::string& clip) {
+    return std::count(sounds->played().begin(), sounds->played().end(), clip);
+  };
+  ASSERT_TRUE(StepSeconds(5.5));
+  EXPECT_EQ(count("CountdownBeep"), 5);
+  EXPECT_EQ(count("StartBeep"), 1);
+  EXPECT_EQ(sounds->played().back(), "StartBeep");
+
+  auto* vc = Bus()->GetComponent<VehicleController>();
+  vc->setBoost(1);
+  IngameManager::isShieldActivated = true;
+  run_->Step();
+  EXPECT_EQ(count("Booster"), 1);
+  EXPECT_EQ(count("Shield"), 1);
+  IngameManager::isShieldActivated = false;
+
+  // Off the road at speed: the tyres on grass.
+  Keys().KeyDown(KeyCode::UpArrow);
+  ASSERT_TRUE(StepSeconds(3));
+  EXPECT_EQ(count("TyresOnGrass"), 0);
+  Bus()->transform().setPosition(Bus()->transform().position() + Bus()->transform().right() * 22.f + Vec3(0, 1, 0));
+  ASSERT_TRUE(StepSeconds(1.5));
+  EXPECT_EQ(count("TyresOnGrass"), 1);
+
+  // Into a wall: a crash.
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform().setPosition(Bus()->transform().position() + Bus()->transform().forward() * 9.f);
+  wall->transform().setRotation(Bus()->transform().rotation());
+  wall->AddComponent<BoxCollider>()->setSize({30, 6, 1});
+  ASSERT_TRUE(StepSeconds(2));
+  EXPECT_GE(count("Crash"), 1);
 }
 
 }  // namespace

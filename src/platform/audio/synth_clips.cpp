@@ -235,6 +235,104 @@ AudioClipPtr Shuffle() {
   return clip;
 }
 
+AudioClipPtr Crash() {
+  static const AudioClipPtr clip = [] {
+    // A thud under a burst of noise that dies away, with a rattle of metal.
+    std::vector<float> s = Silence(0.7);
+    Noise n;
+    n.state = 31;
+    float low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      low += (n.Next() - low) * 0.25f;
+      double thud = std::sin(kTau * (45 + 60 * std::exp(-t * 25)) * t) * std::exp(-t * 9);
+      double rattle = std::sin(kTau * 1250 * t) * std::sin(kTau * 7 * t) * std::exp(-t * 7) * 0.25;
+      s[i] = static_cast<float>(thud * 0.9 + low * 2.2 * std::exp(-t * 6) + rattle);
+    }
+    Normalise(s, 0.9f);
+    return Make("Crash", std::move(s));
+  }();
+  return clip;
+}
+
+AudioClipPtr Booster() {
+  static const AudioClipPtr clip = [] {
+    // A whoosh: noise through a sweep that rises, with a climbing tone.
+    std::vector<float> s = Silence(0.9);
+    Noise n;
+    n.state = 41;
+    float band = 0, last = 0;
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      float k = static_cast<float>(0.05 + 0.4 * t);
+      band += (n.Next() - band) * k;
+      float high = band - last;
+      last = band;
+      phase += kTau * (220 + 500 * t) / kRate;
+      double env = std::sin(3.14159 * std::min(t / 0.9, 1.0));
+      s[i] = static_cast<float>((high * 3 + std::sin(phase) * 0.4) * env);
+    }
+    Normalise(s, 0.8f);
+    return Make("Booster", std::move(s));
+  }();
+  return clip;
+}
+
+AudioClipPtr Shield() {
+  static const AudioClipPtr clip = [] {
+    // A shimmering chord that swells and settles.
+    std::vector<float> s = Silence(1.2);
+    for (int midi : {76, 83, 88}) AddNote(s, midi, 0, 1.2, 0.35f, {1, 0.3f, 0.1f}, 0.7, 0.15);
+    for (size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      s[i] *= static_cast<float>(0.75 + 0.25 * std::sin(kTau * 9 * t));
+    }
+    Normalise(s, 0.7f);
+    return Make("Shield", std::move(s));
+  }();
+  return clip;
+}
+
+AudioClipPtr CountdownBeep() {
+  static const AudioClipPtr clip = [] {
+    std::vector<float> s = Silence(0.2);
+    AddNote(s, 81, 0, 0.18, 0.6f, {1, 0.2f}, 0.5, 0.003);
+    Normalise(s, 0.7f);
+    return Make("CountdownBeep", std::move(s));
+  }();
+  return clip;
+}
+
+AudioClipPtr StartBeep() {
+  static const AudioClipPtr clip = [] {
+    std::vector<float> s = Silence(0.6);
+    AddNote(s, 93, 0, 0.55, 0.6f, {1, 0.25f}, 0.8, 0.003);
+    Normalise(s, 0.75f);
+    return Make("StartBeep", std::move(s));
+  }();
+  return clip;
+}
+
+AudioClipPtr TyresOnGrass() {
+  static const AudioClipPtr clip = [] {
+    // A loop of soft rustle: noise, smoothed, with a slow flutter of whole
+    // cycles in one second so the loop joins.
+    std::vector<float> s = Silence(1.0);
+    Noise n;
+    n.state = 53;
+    float low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      double t = static_cast<double>(i) / kRate;
+      low += (n.Next() - low) * 0.12f;
+      s[i] = static_cast<float>(low * (0.7 + 0.3 * std::sin(kTau * 6 * t)));
+    }
+    Normalise(s, 0.6f);
+    return Make("TyresOnGrass", std::move(s));
+  }();
+  return clip;
+}
+
 AudioClipPtr MenuMusic() {
   static const AudioClipPtr clip =
       Make("MenuMusic",
@@ -263,6 +361,12 @@ AudioClipPtr ByName(std::string_view name) {
   if (name == "WinJingle") return WinJingle();
   if (name == "FailJingle") return FailJingle();
   if (name == "Shuffle") return Shuffle();
+  if (name == "Crash") return Crash();
+  if (name == "Booster") return Booster();
+  if (name == "Shield") return Shield();
+  if (name == "CountdownBeep") return CountdownBeep();
+  if (name == "StartBeep") return StartBeep();
+  if (name == "TyresOnGrass") return TyresOnGrass();
   if (name == "MenuMusic") return MenuMusic();
   if (name == "LevelSelectionMusic") return LevelSelectionMusic();
   if (name == "RaceMusic") return RaceMusic();

@@ -23,6 +23,14 @@ AudioClipPtr WinJingle();
 AudioClipPtr FailJingle();
 // A quick run of ticks that slows down, like a spinning wheel of pictures (3 s).
 AudioClipPtr Shuffle();
+// Race effects: a crash, a booster's whoosh, the shield's hum, the
+// countdown's beep and its start beep, and a loop of tyres on grass.
+AudioClipPtr Crash();
+AudioClipPtr Booster();
+AudioClipPtr Shield();
+AudioClipPtr CountdownBeep();
+AudioClipPtr StartBeep();
+AudioClipPtr TyresOnGrass();
 // Music loops: the menu, the level selection, the race.
 AudioClipPtr MenuMusic();
 AudioClipPtr LevelSelectionMusic();
