@@ -146,6 +146,14 @@ std::vector<float> Music(const Tune& tune) {
 
 AudioClipPtr Make(const char* name, std::vector<float> s) { return AudioClip::Create(name, kRate, std::move(s)); }
 
+// A clean beep of `length` seconds.
+std::vector<float> Beep(int midi, double length, double decay, float peak) {
+  std::vector<float> s = Silence(length + 0.02);
+  AddNote(s, midi, 0, length, 0.6f, {1, 0.2f}, decay, 0.003);
+  Normalise(s, peak);
+  return s;
+}
+
 }  // namespace
 
 AudioClipPtr BusEngine() {
@@ -295,22 +303,12 @@ AudioClipPtr Shield() {
 }
 
 AudioClipPtr CountdownBeep() {
-  static const AudioClipPtr clip = [] {
-    std::vector<float> s = Silence(0.2);
-    AddNote(s, 81, 0, 0.18, 0.6f, {1, 0.2f}, 0.5, 0.003);
-    Normalise(s, 0.7f);
-    return Make("CountdownBeep", std::move(s));
-  }();
+  static const AudioClipPtr clip = Make("CountdownBeep", Beep(81, 0.18, 0.5, 0.7f));
   return clip;
 }
 
 AudioClipPtr StartBeep() {
-  static const AudioClipPtr clip = [] {
-    std::vector<float> s = Silence(0.6);
-    AddNote(s, 93, 0, 0.55, 0.6f, {1, 0.25f}, 0.8, 0.003);
-    Normalise(s, 0.75f);
-    return Make("StartBeep", std::move(s));
-  }();
+  static const AudioClipPtr clip = Make("StartBeep", Beep(93, 0.55, 0.8, 0.75f));
   return clip;
 }
 
