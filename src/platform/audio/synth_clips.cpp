@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vt::synth {
@@ -156,6 +157,16 @@ std::vector<float> Beep(int midi, double length, double decay, float peak) {
 
 }  // namespace
 
+// A clip of `seconds` made when first played aloud.
+AudioClipPtr Lazy(const char* name, double seconds, std::function<std::vector<float>()> make) {
+  return AudioClip::CreateLazy(name, kRate, static_cast<int>(Silence(seconds).size()), std::move(make));
+}
+
+// A music loop (four bars), made when first played aloud.
+AudioClipPtr LazyMusic(const char* name, const Tune& tune) {
+  return Lazy(name, 60.0 / tune.bpm * 16, [tune] { return Music(tune); });
+}
+
 AudioClipPtr BusEngine() {
   static const AudioClipPtr clip = Make("BusEngine", Engine(38, 10, 0.5f, 11));
   return clip;
@@ -199,7 +210,7 @@ AudioClipPtr Click() {
 }
 
 AudioClipPtr WinJingle() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("WinJingle", 1.8, [] {
     std::vector<float> s = Silence(1.8);
     const int notes[] = {72, 76, 79, 84};  // C E G C
     for (int i = 0; i < 4; ++i)
@@ -207,25 +218,25 @@ AudioClipPtr WinJingle() {
     AddNote(s, 79, 0.42, 1.2, 0.3f, {1, 0.4f}, 0.6);
     AddNote(s, 76, 0.42, 1.2, 0.3f, {1, 0.4f}, 0.6);
     Normalise(s, 0.8f);
-    return Make("WinJingle", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr FailJingle() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("FailJingle", 2.0, [] {
     std::vector<float> s = Silence(2.0);
     const int notes[] = {67, 66, 65, 64};  // falling semitones
     for (int i = 0; i < 4; ++i)
       AddNote(s, notes[i], i * 0.38, i == 3 ? 0.9 : 0.36, 0.5f, {1, 0.7f, 0.5f, 0.3f, 0.2f}, i == 3 ? 0.5 : 0.3, 0.02);
     Normalise(s, 0.8f);
-    return Make("FailJingle", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr Shuffle() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Shuffle", 3.0, [] {
     std::vector<float> s = Silence(3.0);
     // Ticks 40 ms apart at first, stretching to 200 ms; the pitch climbs a little with each.
     double t = 0, gap = 0.04;
@@ -238,8 +249,8 @@ AudioClipPtr Shuffle() {
     }
     AddNote(s, 91, 2.82, 0.18, 0.5f, {1, 0.5f, 0.25f}, 0.08);
     Normalise(s, 0.7f);
-    return Make("Shuffle", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
@@ -332,22 +343,21 @@ AudioClipPtr TyresOnGrass() {
 }
 
 AudioClipPtr MenuMusic() {
-  static const AudioClipPtr clip =
-      Make("MenuMusic",
-           Music({104, {60, 57, 53, 55}, {false, true, false, false}, 72, {4, 2, 0, 2, 5, 4, 2, -1}, 0.35f, 5}));
+  static const AudioClipPtr clip = LazyMusic(
+      "MenuMusic", {104, {60, 57, 53, 55}, {false, true, false, false}, 72, {4, 2, 0, 2, 5, 4, 2, -1}, 0.35f, 5});
   return clip;
 }
 
 AudioClipPtr LevelSelectionMusic() {
   static const AudioClipPtr clip =
-      Make("LevelSelectionMusic",
-           Music({92, {62, 59, 55, 57}, {false, true, false, false}, 74, {0, 2, 4, 7, 4, 2, 1, -1}, 0.2f, 7}));
+      LazyMusic("LevelSelectionMusic",
+                {92, {62, 59, 55, 57}, {false, true, false, false}, 74, {0, 2, 4, 7, 4, 2, 1, -1}, 0.2f, 7});
   return clip;
 }
 
 AudioClipPtr RaceMusic() {
-  static const AudioClipPtr clip = Make(
-      "RaceMusic", Music({138, {57, 53, 55, 52}, {true, false, false, true}, 69, {0, 4, 2, 4, 5, 4, 2, 4}, 0.6f, 13}));
+  static const AudioClipPtr clip = LazyMusic(
+      "RaceMusic", {138, {57, 53, 55, 52}, {true, false, false, true}, 69, {0, 4, 2, 4, 5, 4, 2, 4}, 0.6f, 13});
   return clip;
 }
 
@@ -373,9 +383,9 @@ AudioClipPtr ByName(std::string_view name) {
 
 std::thread MakeMusicInBackground() {
   return std::thread([] {
-    RaceMusic();
-    MenuMusic();
-    LevelSelectionMusic();
+    RaceMusic()->samples();
+    MenuMusic()->samples();
+    LevelSelectionMusic()->samples();
   });
 }
 
