@@ -103,6 +103,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--screenshot needs a file name"};
       o.window.screenshot = v;
+    } else if (a == "--config-host") {
+      if (!value(v)) return r;
+      if (v.rfind("https://", 0) != 0) return {o, "--config-host needs an https:// address, got '" + v + "'"};
+      while (!v.empty() && v.back() == '/') v.pop_back();
+      o.configHost = v;
     } else if (a == "--stand-ins") {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--stand-ins needs a file name"};
@@ -165,6 +170,8 @@ Options:
                          or none (no video ready)
   --max-seconds T        end the race run after T seconds (default 600); a race otherwise ends
                          10 s of game time after it is won or lost
+  --config-host URL      the host serving the ad configuration documents (https; default: the
+                         game's host in a window, none in a headless run)
   --stand-ins FILE       the desktop stand-ins' settings (JSON): the publisher SDK's start and ad
                          answers and its more-apps text, the notifications' clock, the game
                          services' sign-in (see src/app/stand_in_settings.h)

@@ -28,6 +28,9 @@ struct Options {
   std::optional<unsigned long long> seed;
   std::optional<std::string> dataDir;
   bool offline = false;
+  // The host serving the ad configuration documents; none: the windowed run's
+  // default host, and no configuration download in a headless run.
+  std::optional<std::string> configHost;
   std::optional<long long> frames;
   std::optional<std::string> script;
   WindowOptions window;

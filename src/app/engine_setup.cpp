@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "ads/ad_config_settings.h"
+#include "ads/ad_manager.h"
 #include "app/driving_input.h"
 #include "app/gamepad_navigation.h"
 #include "app/race_effect_sounds.h"
@@ -15,8 +17,8 @@
 #include "platform/java/desktop_notifier.h"
 #include "platform/java/java_bridge.h"
 #include "platform/java/publisher_sdk_desktop.h"
-#include "platform/java/web_view_desktop.h"
 #include "platform/java/push_util_desktop.h"
+#include "platform/java/web_view_desktop.h"
 #include "platform/net/network.h"
 #include "platform/prefs/data_file.h"
 #include "platform/prefs/data_folder.h"
@@ -85,6 +87,9 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
     net.offline = true;
   }
   e.AddSubsystem<Network>(e, net);
+  e.AddSubsystem<AdConfigSettings>(options.configHost          ? *options.configHost
+                                   : mode == RunMode::Windowed ? std::string(kDefaultConfigHost)
+                                                               : std::string());
   e.AddSubsystem<JavaBridge>(e);
   // The publisher SDK's, the web view's and the rewarded-video network's
   // desktop stand-ins, with their default scripts (answers after short

@@ -3,8 +3,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_config_settings.h"
 #include "ads/ad_manager.h"
 #include "ads/rewarded_video.h"
+#include "ads/xml_reader.h"
 #include "content/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -107,8 +109,13 @@ void BuildProcessObjects() {
   if (AdManager::instance) return;
   GameObject* o = GameObject::Create("AdManager");
   GameObject::DontDestroyOnLoad(o);
-  o->AddComponent<AdManager>();
+  auto* ads = o->AddComponent<AdManager>();
   o->AddComponent<NotificationController>();
+  // The configuration is downloaded only in a run that names its host.
+  if (const std::string host = AdConfigSettings::Host(); !host.empty()) {
+    ads->SetConfigHost(host);
+    o->AddComponent<XMLReader>();
+  }
   auto* ps = o->AddComponent<PlayServicesController>();
   ps->UnlockAchievementsInLvls.assign(std::begin(kAchievementLevels), std::end(kAchievementLevels));
 }

@@ -133,9 +133,14 @@ TEST(CommandLineTest, ParsesFlagsAndRejectsBadOnes) {
   EXPECT_TRUE(r.options.offline);
   for (auto bad : std::vector<std::vector<std::string>>{{"--frames"}, {"--frames", "-1"}, {"--seed", "x"}, {"--wat"}})
     EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
+  auto host = ParseCommandLine({"--config-host", "https://config.example:8443/"});
+  ASSERT_EQ(host.error, "");
+  EXPECT_EQ(*host.options.configHost, "https://config.example:8443");
+  EXPECT_NE(ParseCommandLine({"--config-host", "file:///etc"}).error, "");
+  EXPECT_NE(ParseCommandLine({"--config-host", "http://config.example"}).error, "");
   std::string help = HelpText();
-  for (auto word : {"--headless", "--seed", "--data-dir", "--offline", "--frames", "--script", "click", "keydown",
-                    "setint", "setstring", "pref", "state", "tree", "log", "load", "seconds"})
+  for (auto word : {"--headless", "--config-host", "--seed", "--data-dir", "--offline", "--frames", "--script", "click",
+                    "keydown", "setint", "setstring", "pref", "state", "tree", "log", "load", "seconds"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

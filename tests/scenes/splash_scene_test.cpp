@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "ads/ad_config_settings.h"
 #include "ads/ad_manager.h"
+#include "ads/xml_reader.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -245,6 +247,26 @@ TEST_F(SplashSceneTest, TheMoreAppsListIsFilledWhenTheSdkHasStarted) {
     }
   }
   EXPECT_NE(ConstantSdk::sdkControl, nullptr);
+}
+
+TEST_F(SplashSceneTest, TheAdManagerReadsTheConfigurationOnlyInARunThatNamesItsHost) {
+  Boot();
+  ASSERT_NE(AdManager::instance.get(), nullptr);
+  EXPECT_EQ(AdManager::instance->gameObject()->GetComponent<XMLReader>(), nullptr);
+}
+
+TEST_F(SplashSceneTest, ANamedConfigurationHostGivesTheAdManagerItsReader) {
+  engine().AddSubsystem<AdConfigSettings>("https://config.example");
+  // Offline, so that the reader makes no request off this machine.
+  Network::Of(engine()).settings().reachable = false;
+  LogCapture log;
+  Boot();
+  EXPECT_EQ(log.Count("No Internet Connection to get XML data"), 2);
+  AdManager* ads = AdManager::instance.get();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_NE(ads->gameObject()->GetComponent<XMLReader>(), nullptr);
+  EXPECT_EQ(ads->AllCommonUrl, "https://config.example/ads2018/allcomman.xml");
+  EXPECT_TRUE(ads->gameObject()->survivesSceneLoad());
 }
 
 }  // namespace
