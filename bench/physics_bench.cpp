@@ -31,6 +31,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bump_stop_vehicle.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -259,7 +260,7 @@ struct RawWorld {
       v.body->setActivationState(DISABLE_DEACTIVATION);  // as Bullet's own vehicle demo: engine force does not wake
       world.addRigidBody(v.body.get());
       v.raycaster = std::make_unique<NotMeRaycaster>(&world, v.body.get());
-      v.vehicle = std::make_unique<btRaycastVehicle>(tuning, v.body.get(), v.raycaster.get());
+      v.vehicle = std::make_unique<BumpStopVehicle>(tuning, v.body.get(), v.raycaster.get(), kSpring, kDamper);
       v.vehicle->setCoordinateSystem(0, 1, 2);
       for (const Vec3& at : kWheels) {
         btWheelInfo& w =

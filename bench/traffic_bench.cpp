@@ -37,6 +37,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bump_stop_vehicle.h"
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "platform/core/engine.h"
@@ -354,7 +355,7 @@ struct RawWorld {
       v.body->setActivationState(DISABLE_DEACTIVATION);
       world.addRigidBody(v.body.get());
       v.raycaster = std::make_unique<NotMeRaycaster>(&world, v.body.get());
-      v.vehicle = std::make_unique<btRaycastVehicle>(tuning, v.body.get(), v.raycaster.get());
+      v.vehicle = std::make_unique<BumpStopVehicle>(tuning, v.body.get(), v.raycaster.get(), s.spring, s.damper);
       v.vehicle->setCoordinateSystem(0, 1, 2);
       for (int k = 0; k < 4; ++k) {
         Vec3 at = s.wheels[k] - s.com;
