@@ -121,6 +121,9 @@ GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::stri
     // Its own lane, left of the centre (it starts on the left): it passes
     // the player and traffic with a gap instead of pushing through.
     KeepClearOfTraffic(*driver, -kOpponentLane);
+    // A shade more careful in bends than the autopilot: a fair match for a
+    // player on the keys.
+    driver->setCornerGrip(kOpponentCornerGrip);
     bus->AddComponent<RacingLine>();
     GameObject* label = GameObject::Create("MyPosi", bus);
     label->transform().setLocalPosition({0, look.size.y + 1.2f, 0});

@@ -31,6 +31,8 @@ namespace vt::content {
 
 // How far left of the racing line an opponent bus keeps (its own lane).
 inline constexpr float kOpponentLane = 3;
+// The lateral grip (g) an opponent plans its bends with.
+inline constexpr float kOpponentCornerGrip = 0.40f;
 
 GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent = nullptr);
 GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent = nullptr);
