@@ -1,6 +1,7 @@
 #include "menu/menu_demo_control.h"
 
 #include <array>
+#include <vector>
 
 #include "menu/exit_popup.h"
 #include "menu/loading_page.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "startup/banner_ad_control.h"
+#include "startup/constant_sdk.h"
 #include "startup/interstitial_ad_control.h"
 #include "startup/sdk_control.h"
 
@@ -58,20 +60,42 @@ void MenuDemoControl::Start() {
 }
 
 void MenuDemoControl::BindSlots() {
-  // Without the splash's more-apps list the slots open the fixed packages'
-  // store pages; slot k + 3 mirrors slot k.
-  const std::array<const Ref<Image>*, 6> slots = {&btn_mg1, &btn_mg2, &btn_mg3, &btn_mg4, &btn_mg5, &btn_mg6};
+  // Slot k shows game k of the splash's more-apps list; slot k + 3 mirrors
+  // slot k. A slot without a game of the list (no list, or fewer than three
+  // games) opens a fixed package's store page instead.
   const std::array<const std::string*, 3> packages = {&package1, &package2, &package3};
-  for (size_t i = 0; i < slots.size(); ++i) {
-    Image* slot = slots[i]->get();
-    if (!slot) continue;
-    auto* button = slot->gameObject()->GetComponent<Button>();
-    if (!button) button = slot->gameObject()->AddComponent<Button>();
-    const std::string url = StoreDetailsUrl(*packages[i % 3]);
-    button->onClick.AddListener([self = Ref<MenuDemoControl>(this), url] {
-      if (MenuDemoControl* c = self.get()) c->OnClickMoregame(url);
-    });
+  const std::vector<MoreAppObject> none;
+  const std::vector<MoreAppObject>& games = ConstantSdk::listMoreApp ? *ConstantSdk::listMoreApp : none;
+  for (size_t k = 0; k < 3; ++k) {
+    const bool listed = k < games.size();
+    if (listed) {
+      // Whatever the download's outcome, the slots take its picture (a
+      // failed one gives the downloader's stand-in picture).
+      Net::GetImage(
+          games[k].icon,
+          [this, k](const DownloadResult& result) {
+            for (size_t i : {k, k + 3})
+              if (Image* slot = slots_at(i)) slot->picture = result.picture;
+            Debug::Log("Lay dc data anh");
+          },
+          this);
+    }
+    const std::string url = listed ? games[k].url : StoreDetailsUrl(*packages[k]);
+    for (size_t i : {k, k + 3}) {
+      Image* slot = slots_at(i);
+      if (!slot) continue;
+      auto* button = slot->gameObject()->GetComponent<Button>();
+      if (!button) button = slot->gameObject()->AddComponent<Button>();
+      button->onClick.AddListener([self = Ref<MenuDemoControl>(this), url] {
+        if (MenuDemoControl* c = self.get()) c->OnClickMoregame(url);
+      });
+    }
   }
+}
+
+Image* MenuDemoControl::slots_at(size_t index) const {
+  const std::array<const Ref<Image>*, 6> slots = {&btn_mg1, &btn_mg2, &btn_mg3, &btn_mg4, &btn_mg5, &btn_mg6};
+  return index < slots.size() ? slots[index]->get() : nullptr;
 }
 
 std::string MenuDemoControl::StoreDetailsUrl(const std::string& package) {

@@ -4,6 +4,7 @@
 // (the exit ad, else the exit popup, else quitting), and the "rate" and
 // "play" actions. Other menu pages reach the interstitial control and the
 // loading overlay through Instance, and skip their step when it is null.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,8 @@ class MenuDemoControl : public Component {
 
  private:
   void BindSlots();
+  // More-games slot 1-6 at index 0-5, or null.
+  Image* slots_at(size_t index) const;
 };
 
 const char* BackKeyAnswerName(MenuDemoControl::BackKeyAnswer answer);

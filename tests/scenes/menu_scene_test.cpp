@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "ads/ad_manager.h"
 #include "menu/ascii_case.h"
@@ -18,6 +20,7 @@
 #include "menu/select_profile.h"
 #include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/input/input_system.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "race_pages/level_complete_page.h"
+#include "startup/constant_sdk.h"
 #include "support/engine_fixture.h"
 #include "support/shared_state.h"
 
@@ -378,6 +382,37 @@ TEST_F(MenuSceneTest, MoreGamesShowOneSlotThatOpensItsStorePage) {
   const auto& opened = Network::Of(engine()).openedUrls();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.vantorra.citycars");
+}
+
+TEST_F(MenuSceneTest, MoreGamesSlotsShowTheMoreAppsListAndKeepFixedPackagesPastItsEnd) {
+  // Two games listed: slots 1 and 2 (and their mirrors) open them and take
+  // their downloaded icons; slot 3 keeps its fixed package.
+  MoreAppObject one, two;
+  one.icon = "https://127.0.0.1:9/one.png";
+  one.url = "https://games.example/one";
+  two.icon = "https://127.0.0.1:9/two.png";
+  two.url = "https://games.example/two";
+  ConstantSdk::listMoreApp = std::vector<MoreAppObject>{one, two};
+  LogCapture log;
+  LoadMenu();
+  Image* slot1 = scene_.control->btn_mg1.get();
+  const PicturePtr drawn = slot1->picture;
+  // The downloads end on worker threads: give them real time, a frame at a time.
+  for (int i = 0; i < 5000 && log.Count("Lay dc data anh") < 2; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(log.Count("Lay dc data anh"), 2);
+  EXPECT_NE(slot1->picture, drawn);  // the download's picture (a stand-in, as the address does not answer)
+  for (int k = 1; k <= 3; ++k) {
+    GameObject::FindIncludingInactive("btn_mg" + std::to_string(k))->SetActive(true);
+    ASSERT_EQ(UI::ClickButton("Menu/MenuCanvas/MainMenu/pn_moregame/btn_mg" + std::to_string(k)), "");
+  }
+  const auto& opened = Network::Of(engine()).openedUrls();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], "https://games.example/one");
+  EXPECT_EQ(opened[1], "https://games.example/two");
+  EXPECT_EQ(opened[2], "https://play.google.com/store/apps/details?id=com.vantorra.goalrush");
 }
 
 TEST(AsciiUpper, ChangesAsciiLettersOnly) {

@@ -9,6 +9,7 @@
 #include "race/ui_manager.h"
 #include "race_pages/level_complete_page.h"
 #include "race_pages/level_fail_page.h"
+#include "startup/constant_sdk.h"
 #include "state/static_variables.h"
 
 namespace vt::test {
@@ -25,6 +26,7 @@ inline void ResetSharedState() {
   StaticVAriables::sv_bsound = true;
   SelectProfile::SelectPicNum = 0;
   AudioControl::enbaleSound = true;
+  ConstantSdk::listMoreApp.reset();
 }
 
 }  // namespace vt::test
