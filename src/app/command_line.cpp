@@ -17,9 +17,22 @@ bool ParseNumber(const std::string& s, T& out) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  bool stakeGiven = false, maxSecondsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // "--level=3" is "--level 3".
+    std::string a = args[i];
+    std::optional<std::string> inlineValue;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    bool valueTaken = false;
     auto value = [&](std::string& out) -> bool {
+      valueTaken = true;
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
       if (i + 1 >= args.size()) {
         r.error = a + " needs a value";
         return false;
@@ -30,6 +43,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offline") {
@@ -54,12 +71,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--race") {
       o.race = true;
     } else if (a == "--level") {
+      o.startRace = true;
       if (!value(v)) return r;
       if (!ParseNumber(v, o.level) || o.level < 1 || o.level > 15)
         return {o, "--level needs a level from 1 to 15, got '" + v + "'"};
     } else if (a == "--multiplayer") {
       o.multiplayer = true;
+      o.startRace = true;
     } else if (a == "--stake") {
+      stakeGiven = o.startRace = true;
       if (!value(v)) return r;
       if (!ParseNumber(v, o.stake) || (o.stake != 500 && o.stake != 1000 && o.stake != 2500))
         return {o, "--stake needs 500, 1000 or 2500, got '" + v + "'"};
@@ -71,6 +91,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {o, "--video needs finished, skipped, failed or none, got '" + v + "'"};
       o.video = v;
     } else if (a == "--max-seconds") {
+      maxSecondsGiven = true;
       if (!value(v)) return r;
       if (!ParseNumber(v, o.maxSeconds) || !(o.maxSeconds > 0))
         return {o, "--max-seconds needs a number of seconds above 0, got '" + v + "'"};
@@ -126,9 +147,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
     }
+    if (inlineValue && !valueTaken) return {o, a + " takes no value"};
   }
+  // Flags the run would silently ignore.
+  const bool window = !o.headless && !o.race;
+  if (o.window.screenshot && !window) return {o, "--screenshot needs the window (not --headless or --race)"};
+  if (stakeGiven && !o.multiplayer) return {o, "--stake needs --multiplayer"};
+  if (maxSecondsGiven && !o.race) return {o, "--max-seconds ends a --race run; it needs --race"};
   return r;
 }
+
+std::string VersionText() { return VT_VERSION; }
 
 std::string HelpText() {
   return R"(vantorra: a bus racing game
@@ -141,6 +170,9 @@ Usage:
 
 Options:
   --help                 this text
+  --version              the game's version
+  --verbose, -v          every log line on the terminal too (default: warnings and errors;
+                         every line goes to vantorra.log in the data folder)
   --headless             run without a window (tests, benchmarks, the scenario runner)
   --seed S               seed of the random generator (default: 1 headless, the clock otherwise)
   --data-dir DIR         folder of the saved progress (default: $XDG_DATA_HOME/vantorra,
@@ -162,6 +194,7 @@ Options:
                          before the first frame is shown (with --screenshot: a page's picture)
   --race                 headless: run one race in "Theme_1" and print one JSON line of its result
                          (the last line on standard output; log lines go to standard error)
+  (a value may also follow its flag after "=": --level=3)
   --level N              the race's level, 1 to 15 (default 1; multiplayer draws one of 1 to 5)
   --multiplayer          a race against one computer-driven bus instead of the clock
   --stake S              the multiplayer stake: 500, 1000 or 2500 (default 500)

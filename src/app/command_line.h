@@ -24,6 +24,9 @@ struct WindowOptions {
 
 struct Options {
   bool help = false;
+  bool version = false;
+  // Info lines on the terminal too (they always go to the data folder's log).
+  bool verbose = false;
   bool headless = false;
   std::optional<unsigned long long> seed;
   std::optional<std::string> dataDir;
@@ -38,6 +41,8 @@ struct Options {
   // The race command: a race in "Theme_1" from the static race parameters.
   bool race = false;
   int level = 1;
+  // A level or a mode was given: the window starts that race at once.
+  bool startRace = false;
   bool multiplayer = false;
   int stake = 500;
   bool autopilot = false;
@@ -63,5 +68,7 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // Every flag and every script command.
 std::string HelpText();
+// The game's version, e.g. "0.1.0".
+std::string VersionText();
 
 }  // namespace vt::app

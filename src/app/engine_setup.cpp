@@ -62,7 +62,11 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   std::optional<std::filesystem::path> dataDir;
   if (options.dataDir) dataDir = *options.dataDir;
   std::filesystem::path folder = DataFolder(dataDir);
-  if (mode == RunMode::Windowed) e.log().SetFile((folder / "vantorra.log").string());
+  // Every line goes to the data folder's log; the terminal gets warnings and
+  // errors only, unless --verbose.
+  e.log().SetFile((folder / "vantorra.log").string());
+  e.log().SetStderrPrefix("vantorra: ");
+  if (!options.verbose) e.log().SetStderrLevel(LogLevel::Warning);
   e.AddSubsystem<PrefStore>(folder / kPrefsFileName);
 
   unsigned long long seed =

@@ -1,5 +1,4 @@
 // The vantorra program: the game in a window, or headless.
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,11 +15,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   vt::app::ParseResult parsed = vt::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {
-    std::cerr << "vantorra: " << parsed.error << "\n";
+    std::cerr << "vantorra: error: " << parsed.error << "\n";
     return 2;
   }
   if (parsed.options.help) {
     std::cout << vt::app::HelpText();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "vantorra " << vt::app::VersionText() << "\n";
     return 0;
   }
   // Listing only reads the record, so it runs beside a game on the same folder.
@@ -30,10 +33,7 @@ int main(int argc, char** argv) {
   if (parsed.options.race) return vt::app::RunRace(parsed.options);
   if (!parsed.options.headless) {
     // A level or a mode on the command line starts a race at once; else the game starts at the splash.
-    bool startRace = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-      return a == "--level" || a == "--multiplayer" || a == "--stake";
-    });
-    return vt::app::RunWindowed(parsed.options, startRace);
+    return vt::app::RunWindowed(parsed.options, parsed.options.startRace);
   }
   return vt::app::RunHeadless(parsed.options, std::cout, std::cerr);
 }

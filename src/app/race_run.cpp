@@ -103,6 +103,8 @@ int RaceRun::RunScript() {
 
 bool RaceRun::Step() {
   if (engine_->quitRequested()) return false;
+  // --frames N: at most N frames (0: the race as built, not stepped).
+  if (options_.frames && engine_->time().frameCount >= *options_.frames) return false;
   engine_->Step(ScenarioRunner::kFrame);
   return !engine_->quitRequested();
 }

@@ -1,6 +1,8 @@
 #include "app/scenario_runner.h"
 
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "platform/input/input_system.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -27,6 +30,52 @@ namespace vt::app {
 namespace {
 
 constexpr size_t kLogLinesKept = 20000;
+// Far beyond any real script; a bound on what a file can make us read.
+constexpr size_t kMaxScriptBytes = 1 << 20;
+constexpr size_t kMaxLineBytes = 4096;
+// How much of a line or a name an error message quotes.
+constexpr size_t kExcerptBytes = 80;
+
+// `text` with every byte that is not UTF-8 (and, for a terminal, every
+// control character) written as \xNN, cut to about `limit` bytes ("..."
+// marks the cut; 0: no limit).
+std::string Escaped(const std::string& text, size_t limit = 0, bool controls = true) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (limit && out.size() >= limit) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    // The length of a well-formed UTF-8 sequence starting here, or 0.
+    size_t n = (c >= 0x20 && c < 0x7f) || (!controls && c < 0x80) ? 1
+               : (c & 0xe0) == 0xc0 && c >= 0xc2                  ? 2
+               : (c & 0xf0) == 0xe0                               ? 3
+               : (c & 0xf8) == 0xf0 && c <= 0xf4                  ? 4
+                                                                  : 0;
+    for (size_t k = 1; k < n; ++k)
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) n = 0;
+    if (n == 3 && ((c == 0xe0 && static_cast<unsigned char>(text[i + 1]) < 0xa0) ||
+                   (c == 0xed && static_cast<unsigned char>(text[i + 1]) >= 0xa0)))
+      n = 0;  // overlong, or a UTF-16 surrogate
+    if (n == 4 && ((c == 0xf0 && static_cast<unsigned char>(text[i + 1]) < 0x90) ||
+                   (c == 0xf4 && static_cast<unsigned char>(text[i + 1]) >= 0x90)))
+      n = 0;
+    if (n == 0) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
+
+// One JSON line; text that is not UTF-8 (names, log lines) cannot stop the run.
+std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -82,14 +131,22 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& 
 ScenarioRunner::~ScenarioRunner() { engine_.log().RemoveSink(sinkId_); }
 
 int ScenarioRunner::RunFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    err_ << "script " << path << ": cannot be read\n";
+  auto refuse = [&](const std::string& why) {
+    err_ << "script " << Escaped(path, kExcerptBytes) << ": " << why << "\n";
     return kScriptError;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return RunText(ss.str(), path);
+  };
+  // A folder, a device or a pipe is not a script; nor is anything huge.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) return refuse("cannot be read (" + ec.message() + ")");
+  if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("cannot be read");
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) return refuse("is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+  return RunText(text, path);
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& sourceName) {
@@ -99,10 +156,16 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& sourceNa
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = Trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    std::string problem = RunCommand(line);
+    std::string problem;
+    if (raw.size() > kMaxLineBytes)
+      problem = "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+    else if (line.empty() || line[0] == '#')
+      continue;
+    else
+      problem = RunCommand(line);
     if (!problem.empty()) {
-      err_ << sourceName << ":" << lineNo << ": " << problem << " (in '" << line << "')\n";
+      err_ << Escaped(sourceName, kExcerptBytes) << ":" << lineNo << ": " << Escaped(problem, 2 * kExcerptBytes)
+           << " (in '" << Escaped(line, kExcerptBytes) << "')\n";
       out_.flush();
       return kScriptError;
     }
@@ -242,7 +305,7 @@ std::string ScenarioRunner::PrintState(const std::string& path) {
   if (auto* t = g->GetComponent<Text>()) j["text"] = t->text;
   if (auto* im = g->GetComponent<Image>()) j["fill"] = im->fillAmount();
   if (auto* b = g->GetComponent<Button>()) j["interactable"] = b->interactable;
-  out_ << j.dump() << "\n";
+  out_ << Dump(j) << "\n";
   return {};
 }
 
@@ -271,28 +334,27 @@ void ScenarioRunner::PrintShared() {
 void ScenarioRunner::PrintTree() {
   nlohmann::json roots = nlohmann::json::array();
   for (auto* r : engine_.RootObjects()) roots.push_back(TreeOf(*r));
-  out_ << nlohmann::json{{"scene", SceneManager::GetActiveScene().name}, {"tree", roots}}.dump() << "\n";
+  out_ << Dump(nlohmann::json{{"scene", SceneManager::GetActiveScene().name}, {"tree", roots}}) << "\n";
 }
 
 void ScenarioRunner::PrintPref(const std::string& key) {
-  nlohmann::json j = {{"pref", key}, {"exists", PlayerPrefs::HasKey(key)}};
-  if (PlayerPrefs::HasKey(key)) {
-    // A key holds either kind; the other reads as its default.
-    const std::string marker = "\x01";
-    std::string s = PlayerPrefs::GetString(key, marker);
-    if (s != marker)
-      j["string"] = s;
+  // Keys and strings are shown escaped where they are not UTF-8.
+  nlohmann::json j = {{"pref", Escaped(key, 0, false)}, {"exists", PlayerPrefs::HasKey(key)}};
+  const PrefStore* store = engine_.Get<PrefStore>();
+  if (const PrefStore::Value* v = store ? store->Find(key) : nullptr) {
+    if (const auto* s = std::get_if<std::string>(v))
+      j["string"] = Escaped(*s, 0, false);
     else
-      j["int"] = PlayerPrefs::GetInt(key);
+      j["int"] = std::get<std::int32_t>(*v);
   }
-  out_ << j.dump() << "\n";
+  out_ << Dump(j) << "\n";
 }
 
 void ScenarioRunner::PrintLog(const std::string& text) {
   nlohmann::json lines = nlohmann::json::array();
   for (auto& l : log_)
     if (l.find(text) != std::string::npos) lines.push_back(l);
-  out_ << nlohmann::json{{"log", text}, {"lines", lines}}.dump() << "\n";
+  out_ << Dump(nlohmann::json{{"log", text}, {"lines", lines}}) << "\n";
 }
 
 }  // namespace vt::app

@@ -75,7 +75,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden)
   if (auto mixer = SdlMixer::Open(&audioError))
     AudioSystem::Of(e).SetMixer(std::move(mixer));
   else
-    Debug::Log("sound: " + audioError + "; playing silently");
+    Debug::LogWarning("sound: " + audioError + "; playing silently");
 
   // The player closes the stand-ins' ads and videos here.
   PublisherSdk* sdk = PublisherSdk::Of(e);

@@ -14,8 +14,8 @@ Logger::~Logger() {
 
 void Logger::Write(LogLevel level, std::string_view line) {
   std::string text(line);
-  if (stderr_) {
-    std::fprintf(stderr, "%s%s\n",
+  if (stderr_ && static_cast<int>(level) >= static_cast<int>(stderrLevel_)) {
+    std::fprintf(stderr, "%s%s%s\n", prefix_.c_str(),
                  level == LogLevel::Error     ? "error: "
                  : level == LogLevel::Warning ? "warning: "
                                               : "",
@@ -51,7 +51,11 @@ static void WriteCurrent(LogLevel level, std::string_view line) {
   if (Engine* e = Engine::Current()) {
     e->log().Write(level, line);
   } else {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s%.*s\n",
+                 level == LogLevel::Error     ? "error: "
+                 : level == LogLevel::Warning ? "warning: "
+                                              : "",
+                 static_cast<int>(line.size()), line.data());
   }
 }
 

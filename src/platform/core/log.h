@@ -23,6 +23,12 @@ class Logger {
   int AddSink(Sink sink);
   void RemoveSink(int id);
   void SetStderr(bool on) { stderr_ = on; }
+  // The least level that reaches stderr (Info: every line). The file and the
+  // sinks get every line whatever this says.
+  void SetStderrLevel(LogLevel least) { stderrLevel_ = least; }
+  // Put before every stderr line, e.g. "vantorra: "; then "error: " or
+  // "warning: " by level.
+  void SetStderrPrefix(std::string prefix) { prefix_ = std::move(prefix); }
   // Appends every line to a file (opened in append mode); empty path closes it.
   bool SetFile(const std::string& path);
 
@@ -34,6 +40,8 @@ class Logger {
   std::vector<Entry> sinks_;
   int nextId_ = 1;
   bool stderr_ = true;
+  LogLevel stderrLevel_ = LogLevel::Info;
+  std::string prefix_;
   std::FILE* file_ = nullptr;
 };
 

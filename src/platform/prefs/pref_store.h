@@ -68,6 +68,11 @@ class PrefStore : public Subsystem {
   std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;
   // The string under `key`, or `def` when the key is absent or holds an integer.
   std::string GetString(std::string_view key, std::string_view def = {}) const;
+  // The value under `key` of whichever kind, or null.
+  const Value* Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+  }
   void SetInt(std::string_view key, std::int32_t value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);

@@ -1,0 +1,151 @@
+// The command line and the scenario runner refuse bad input clearly: flags
+// a run cannot use, scripts that are not small text files, bytes that must
+// not reach the terminal raw, a data folder that another copy holds.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/data_folder_claim.h"
+#include "app/engine_setup.h"
+#include "app/race_run.h"
+#include "app/scenario_runner.h"
+#include "platform/prefs/player_prefs.h"
+
+namespace vt::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineFlagsTest, ValuesAfterAnEqualsSignAndFlagsARunCannotUse) {
+  auto r = ParseCommandLine({"--level=3", "--multiplayer", "--stake=1000", "--data-dir=d"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.level, 3);
+  EXPECT_EQ(r.options.stake, 1000);
+  EXPECT_EQ(*r.options.dataDir, "d");
+  EXPECT_TRUE(r.options.startRace);
+  EXPECT_FALSE(ParseCommandLine({"--headless"}).options.startRace);
+  EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+  EXPECT_FALSE(VersionText().empty());
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Bad& b : {Bad{{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+                       Bad{{"--race", "--screenshot", "a.png"}, "--screenshot needs the window"},
+                       Bad{{"--race", "--stake", "1000"}, "--stake needs --multiplayer"},
+                       Bad{{"--max-seconds", "5"}, "--max-seconds ends a --race run"},
+                       Bad{{"--headless", "--max-seconds", "5"}, "--max-seconds ends a --race run"},
+                       Bad{{"--headless=yes"}, "--headless takes no value"},
+                       Bad{{"--level="}, "--level needs a level from 1 to 15"}}) {
+    EXPECT_NE(ParseCommandLine(b.args).error.find(b.says), std::string::npos) << b.args[0] << " " << b.says;
+  }
+}
+
+class ScriptFileTest : public ::testing::Test {
+ protected:
+  ScriptFileTest() {
+    dir_ = fs::temp_directory_path() / ("vantorra-cli-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    options_.headless = true;
+    options_.dataDir = (dir_ / "data").string();
+  }
+  ~ScriptFileTest() override { fs::remove_all(dir_); }
+  int RunFile(const std::string& path) {
+    auto engine = CreateEngine(options_, RunMode::Headless);
+    engine->log().SetStderr(false);
+    ScenarioRunner runner(*engine, out_, err_);
+    int code = runner.RunFile(path);
+    engine->Quit();
+    return code;
+  }
+  fs::path dir_;
+  Options options_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ScriptFileTest, AScriptMustBeASmallRegularFileWithShortLines) {
+  EXPECT_EQ(RunFile(dir_.string()), ScenarioRunner::kScriptError);
+  EXPECT_NE(err_.str().find("is not a regular file"), std::string::npos) << err_.str();
+  err_.str("");
+  EXPECT_EQ(RunFile("/dev/zero"), ScenarioRunner::kScriptError);
+  EXPECT_NE(err_.str().find("is not a regular file"), std::string::npos) << err_.str();
+
+  err_.str("");
+  std::ofstream(dir_ / "big.script") << std::string(2 << 20, '#');
+  EXPECT_EQ(RunFile((dir_ / "big.script").string()), ScenarioRunner::kScriptError);
+  EXPECT_NE(err_.str().find("is larger than"), std::string::npos) << err_.str();
+
+  // A long line of binary bytes: refused, quoted short and escaped.
+  err_.str("");
+  std::string line = "frames 1\nclick \x1b[31m\xff\xfe";
+  line += std::string(100000, 'A');
+  std::ofstream(dir_ / "long.script", std::ios::binary) << line << "\n";
+  EXPECT_EQ(RunFile((dir_ / "long.script").string()), ScenarioRunner::kScriptError);
+  const std::string err = err_.str();
+  EXPECT_NE(err.find(":2: the line is longer than 4096 bytes"), std::string::npos) << err;
+  EXPECT_NE(err.find("click \\x1b[31m\\xff\\xfe"), std::string::npos) << err;
+  EXPECT_LT(err.size(), 400u);
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+}
+
+TEST_F(ScriptFileTest, PrefPrintsAStringThatIsNotUtf8Escaped) {
+  {
+    auto engine = CreateEngine(options_, RunMode::Headless);
+    engine->log().SetStderr(false);
+    PlayerPrefs::SetString("PlayerName", std::string("Ana\xff\xc3") + "\xa9");
+    engine->Quit();
+  }
+  std::ofstream(dir_ / "pref.script") << "pref PlayerName\npref money\n";
+  ASSERT_EQ(RunFile((dir_ / "pref.script").string()), 0) << err_.str();
+  std::istringstream lines(out_.str());
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(nlohmann::json::parse(first)["string"], "Ana\\xff\xc3\xa9");
+  EXPECT_EQ(nlohmann::json::parse(second)["exists"], false);
+}
+
+TEST_F(ScriptFileTest, ZeroFramesRacesTheTrackAsBuiltWithoutAStep) {
+  Options o = options_;
+  o.race = true;
+  o.frames = 0;
+  std::ostringstream out, err;
+  RaceRun run(o, out, err);
+  run.engine().log().SetStderr(false);
+  while (run.Step()) {
+  }
+  EXPECT_EQ(run.Summary()["frames"], 0);
+}
+
+TEST_F(ScriptFileTest, ASecondCopyOnTheDataFolderAndAnUnusableDataDirExitWithCode2) {
+  std::unique_ptr<DataFolderLock> first, second;
+  std::ostringstream err;
+  EXPECT_FALSE(ClaimDataFolder(options_, first, err));
+  EXPECT_EQ(ClaimDataFolder(options_, second, err), 2);
+  EXPECT_NE(err.str().find("another copy of the game is running on the data folder"), std::string::npos);
+  first.reset();
+  second.reset();
+  EXPECT_FALSE(ClaimDataFolder(options_, first, err));
+
+  std::ofstream(dir_ / "a-file") << "x";
+  Options onFile = options_;
+  onFile.dataDir = (dir_ / "a-file").string();
+  std::ostringstream fileErr;
+  EXPECT_EQ(ClaimDataFolder(onFile, second, fileErr), 2);
+  const std::string said = fileErr.str();
+  EXPECT_NE(said.find("cannot hold the saved progress (not a folder)"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+}  // namespace
+}  // namespace vt::app
