@@ -12,7 +12,7 @@ PACKAGES=(
   libepoxy-dev libstb-dev libglm-dev
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
   libnotify-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev libssl-dev
   valgrind
 )
 # The fuzz build (scripts/fuzz.sh) alone needs clang and its fuzzing runtime.

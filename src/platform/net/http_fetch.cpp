@@ -96,6 +96,7 @@ FetchOutcome Fetch(const std::string& url, const NetSettings& settings, const st
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings.connectTimeout));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(settings.totalTimeout));
   if (settings.lowSpeedLimit > 0 && settings.lowSpeedTime > 0) {
@@ -126,8 +127,13 @@ FetchOutcome Fetch(const std::string& url, const NetSettings& settings, const st
     out.error = "timed out (" + detail + ")";
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     out.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && detail.find("HTTP/0.9") != std::string::npos) {
+    // A bare body with no status line: not an HTTP answer we take.
+    out.error = "the answer is HTTP/0.9, not HTTP/1 or later (" + detail + ")";
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     out.error = "redirect to another scheme refused (" + detail + ")";
+  } else if (code == CURLE_PARTIAL_FILE) {
+    out.error = "body cut short (" + detail + ")";
   } else if (code != CURLE_OK) {
     out.error = detail;
   } else if (status < 200 || status > 299) {

@@ -25,9 +25,14 @@ struct NetSettings {
   int lowSpeedTime = 15;                   // ... for this many seconds aborts the transfer
   std::size_t maxBodyBytes = 8u << 20;     // larger bodies are refused, announced or not
   long long maxImagePixels = 4096 * 4096;  // larger pictures are not decoded
+  // A certificate file to trust instead of the system's (loopback servers
+  // in tests); empty: the system's authorities.
+  std::string caFile;
   // Plain http (loopback servers in tests); https is always allowed.
   bool allowPlainHttp = false;
-  // Worker threads that run transfers; started at the first download.
+  // Worker threads that run transfers; started at the first download. When
+  // every one is busy (a stalled server holds one until its timeout), a new
+  // download starts one more, up to 8.
   int workers = 2;
   std::string userAgent = "Vantorra/1.0";
 

@@ -51,18 +51,27 @@ DownloadHandle Network::Download(DownloadKind kind, const std::string& url, Down
     Post(state, std::move(refused));
     return DownloadHandle(state);
   }
+  size_t waiting = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(Job{state, settings_});
+    waiting = queue_.size() > idle_ ? queue_.size() - idle_ : 0;
   }
-  EnsureWorkers();
+  EnsureWorkers(waiting);
   wake_.notify_one();
   return DownloadHandle(state);
 }
 
-void Network::EnsureWorkers() {
-  const size_t wanted = static_cast<size_t>(std::clamp(settings_.workers, 1, 8));
-  while (workers_.size() < wanted) workers_.emplace_back([this] { WorkerLoop(); });
+void Network::EnsureWorkers(size_t unserved) {
+  const size_t wanted = static_cast<size_t>(std::clamp(settings_.workers, 1, kMaxWorkers));
+  while (workers_.size() < wanted) {
+    workers_.emplace_back([this] { WorkerLoop(); });
+    unserved = unserved > 0 ? unserved - 1 : 0;
+  }
+  // Every worker is busy (stalled servers hold theirs until their timeout):
+  // one more, so that a healthy download does not wait behind them.
+  if (unserved > 0 && workers_.size() < static_cast<size_t>(kMaxWorkers))
+    workers_.emplace_back([this] { WorkerLoop(); });
 }
 
 void Network::WorkerLoop() {
@@ -70,7 +79,9 @@ void Network::WorkerLoop() {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --idle_;
       if (stopping_) return;
       job = std::move(queue_.front());
       queue_.pop_front();

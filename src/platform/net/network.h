@@ -67,7 +67,9 @@ class Network : public Subsystem {
     NetSettings settings;
   };
 
-  void EnsureWorkers();
+  // Starts the baseline workers, and one more when `unserved` jobs find every worker busy.
+  void EnsureWorkers(size_t unserved);
+  static constexpr int kMaxWorkers = 8;
   void WorkerLoop();
   // Hands a result over to the main thread (any thread).
   void Post(std::shared_ptr<detail::DownloadState> state, DownloadResult result);
@@ -83,6 +85,7 @@ class Network : public Subsystem {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;
+  size_t idle_ = 0;  // workers waiting for a job
   bool stopping_ = false;
   std::atomic<bool> abort_{false};
   std::vector<std::thread> workers_;

@@ -2,9 +2,11 @@
 // between frames, every failure is an error result with a log line, and
 // nothing runs after the engine is gone.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +19,9 @@
 #include "platform/core/log.h"
 #include "platform/net/net.h"
 #include "platform/net/network.h"
+#include "raw_server.h"
 #include "support/engine_fixture.h"
+#include "test_certificate.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -345,6 +349,154 @@ TEST(NetFacade, AddsANetworkWithSafeDefaults) {
   for (int i = 0; i < 100 && !h.done(); ++i) engine.Step(1.f / 60.f);
   EXPECT_NE(h.result().error.find("plain http is not allowed"), std::string::npos);
   EXPECT_EQ(engine.Get<Network>()->settings().opener.size(), 0u) << "tests launch no browser by default";
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Answers no well-behaved server sends, from a raw socket: each one is an
+// error with its own cause, and none of them hangs or crashes a download.
+std::string GzipOfZeros(size_t bytes) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  std::string zeros(1 << 20, '\0'), out;
+  std::vector<unsigned char> buf(1 << 16);
+  for (size_t done = 0; done < bytes; done += zeros.size()) {
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(zeros.size());
+    const int flush = done + zeros.size() >= bytes ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = buf.data();
+      z.avail_out = static_cast<uInt>(buf.size());
+      deflate(&z, flush);
+      out.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+struct HostileCase {
+  const char* name;
+  RawServer::Handler answer;
+  const char* error;  // part of the result's error
+};
+
+TEST_F(DownloadTest, HostileAnswersFailWithTheirOwnCause) {
+  static const std::string bomb = GzipOfZeros(64u << 20);  // 64 MiB of zeros in about 64 KiB
+  const std::vector<HostileCase> cases = {
+      {"truncated body with a length",
+       [](int fd, RawServer&) { RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly ten.."); },
+       "body cut short"},
+      {"compression bomb",
+       [](int fd, RawServer&) {
+         RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                 std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+       },
+       "larger than 65536 bytes"},
+      {"stall after the headers",
+       [](int fd, RawServer& s) {
+         RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+         s.Nap(20);
+       },
+       "timed out"},
+      {"header flood",
+       [](int fd, RawServer& s) {
+         RawServer::Send(fd, "HTTP/1.1 200 OK\r\n");
+         const std::string header = "X-Flood: " + std::string(1000, 'a') + "\r\n";
+         while (!s.stopping() && RawServer::Send(fd, header)) {
+         }
+       },
+       ""},
+      {"HTTP/0.9 answer", [](int fd, RawServer&) { RawServer::Send(fd, "just a body, no status line\n"); }, "HTTP/0.9"},
+      {"connection reset",
+       [](int fd, RawServer&) {
+         linger reset{1, 0};
+         setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+       },
+       ""},
+  };
+  LogCapture log;
+  std::vector<std::unique_ptr<RawServer>> servers;
+  std::vector<DownloadHandle> handles;
+  network_->settings().maxBodyBytes = 64 * 1024;
+  network_->settings().lowSpeedTime = 1;
+  network_->settings().totalTimeout = 3;
+  for (const auto& c : cases) {
+    servers.push_back(std::make_unique<RawServer>(c.answer));
+    handles.push_back(network_->Download(DownloadKind::Text, servers.back()->Url("/x"), nullptr));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(StepUntilDone(handles));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const DownloadResult& r = handles[i].result();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(cases[i].error), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("redirect"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(log.Count("Net: download of"), static_cast<int>(cases.size()));
+}
+
+// Two downloads from a server that never answers hold both workers; a third,
+// healthy one still arrives at once instead of after their timeout.
+TEST_F(DownloadTest, StalledDownloadsDoNotHoldAHealthyOneBack) {
+  network_->settings().workers = 2;
+  Network& two = *network_;
+  auto stalled1 = two.Download(DownloadKind::Text, server_.Url("/slow"), nullptr);
+  auto stalled2 = two.Download(DownloadKind::Text, server_.Url("/slow"), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = std::chrono::steady_clock::now();
+  auto healthy = two.Download(DownloadKind::Text, server_.Url("/hello"), nullptr);
+  ASSERT_TRUE(StepUntilDone(healthy));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(healthy.result().ok);
+  EXPECT_FALSE(stalled1.done());
+  EXPECT_FALSE(stalled2.done());
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// An https download may not be redirected to plain http, even where plain
+// http itself is allowed: the redirect keeps the address's scheme.
+TEST_F(DownloadTest, AnHttpsDownloadIsNotRedirectedToPlainHttp) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("vt-cert-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  TestCertificate certificate(folder);
+  httplib::SSLServer tls(certificate.cert.c_str(), certificate.key.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  const std::string plain = server_.Url("/hello");
+  tls.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+  tls.Get("/to-http", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+  std::thread serving([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  network_->settings().caFile = certificate.cert.string();
+  const std::string base = "https://127.0.0.1:" + std::to_string(port);
+  auto secure = network_->Download(DownloadKind::Text, base + "/hello", nullptr);
+  auto downgraded = network_->Download(DownloadKind::Text, base + "/to-http", nullptr);
+  const bool done = StepUntilDone({secure, downgraded});
+  tls.stop();
+  serving.join();
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(secure.result().ok) << secure.result().error;
+  EXPECT_EQ(secure.result().text, "secure");
+  EXPECT_FALSE(downgraded.result().ok);
+  EXPECT_NE(downgraded.result().error.find("redirect to another scheme refused"), std::string::npos)
+      << downgraded.result().error;
+  EXPECT_EQ(hits_.load(), 0) << "the plain http address was never fetched";
 }
 
 }  // namespace
