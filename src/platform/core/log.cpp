@@ -50,7 +50,8 @@ bool Logger::SetFile(const std::string& path) {
 static void WriteCurrent(LogLevel level, std::string_view line) {
   if (Engine* e = Engine::Current()) {
     e->log().Write(level, line);
-  } else {
+  } else if (level != LogLevel::Info) {
+    // No engine, so no log file: only what a user must see reaches the terminal.
     std::fprintf(stderr, "%s%.*s\n",
                  level == LogLevel::Error     ? "error: "
                  : level == LogLevel::Warning ? "warning: "
