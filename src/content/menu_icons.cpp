@@ -204,6 +204,12 @@ void DrawIcon(Painter& p, Icon icon) {
       p.Shape(Segment(0.18f, 0.3f, 0.82f, 0.3f, 0.05f));
       p.Shape(Segment(0.18f, 0.7f, 0.82f, 0.7f, 0.05f));
       break;
+    case Icon::Podium:
+      p.Shape(Box(0.36f, 0.34f, 0.64f, 0.9f, 0.04f));
+      p.Shape(Box(0.06f, 0.54f, 0.34f, 0.9f, 0.04f));
+      p.Shape(Box(0.66f, 0.64f, 0.94f, 0.9f, 0.04f));
+      p.Shape(Polygon(StarPoints(0.5f, 0.17f, 0.14f, 0.06f)));
+      break;
   }
 }
 

@@ -20,10 +20,11 @@ enum class Icon {
   Back,
   Coin,
   Play,
-  Medal,  // a stake
-  Video,  // coins for a video
-  Power,  // quit
-  Globe,  // a web address
+  Medal,   // a stake
+  Video,   // coins for a video
+  Power,   // quit
+  Globe,   // a web address
+  Podium,  // the leaderboard
 };
 
 // The icon at `size` pixels a side; the same picture for the same arguments.

@@ -69,13 +69,14 @@ void MenuDemoControl::BindSlots() {
   for (size_t k = 0; k < 3; ++k) {
     const bool listed = k < games.size();
     if (listed) {
-      // Whatever the download's outcome, the slots take its picture (a
-      // failed one gives the downloader's stand-in picture).
+      // The slots take the downloaded icon; after a failed download they keep
+      // the tile they were built with rather than the downloader's stand-in.
       Net::GetImage(
           games[k].icon,
           [this, k](const DownloadResult& result) {
-            for (size_t i : {k, k + 3})
-              if (Image* slot = slots_at(i)) slot->picture = result.picture;
+            if (result.ok)
+              for (size_t i : {k, k + 3})
+                if (Image* slot = slots_at(i)) slot->picture = result.picture;
             Debug::Log("Lay dc data anh");
           },
           this);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/game_services_buttons.h"
 #include "content/menu_icons.h"
 #include "menu/exit_popup.h"
 #include "menu/item_more_game.h"
@@ -84,6 +85,13 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
             Bind(&manager, &MenuManager::ShowMultiLevel), 31);
   BigButton("Open_Shop", buttons, {50, 484, 400, 100}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop), 31);
 
+  // The game services' screens; each handler binds its button before the first frame.
+  IconButton("ShowLeaderBoards", buttons, {1070, 110, 80, 80}, Icon::Podium, kBlue, WithClick(nullptr))
+      ->gameObject()
+      ->AddComponent<ShowLBHandler>();
+  IconButton("ShowAchievements", buttons, {1170, 110, 80, 80}, Icon::Medal, kPurple, WithClick(nullptr))
+      ->gameObject()
+      ->AddComponent<ShowAchHandler>();
   IconButton("OpenSettingPage", buttons, {940, 620, 80, 80}, Icon::Gear, kSteel, Bind(menu, &Menu::OpenSettingPage));
   IconButton("Rate", buttons, {1050, 620, 80, 80}, Icon::Star, kOrange, Bind(&control, &MenuDemoControl::Rate));
   // The back key's exit flow, for a player with a mouse or a finger.

@@ -178,7 +178,7 @@ TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
           "setstring isFirstTime true\n"
           "load Menu\n"
           "frames 2\n"
-          "focus up\nfocus up\nfocus up\nfocus up\n"
+          "focus up\nfocus up\nfocus up\n"
           "press\n"
           "frames 1\n"
           "state Menu/MenuCanvas/LevelSelection\n"
@@ -186,7 +186,7 @@ TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
           "state Menu/ExitCanvas/ExitPopUp/ExitInNoNet\n"
           "wait-active Menu/MenuCanvas/SelectMultiLevel 0.5\n");
   EXPECT_EQ(code, ScenarioRunner::kScriptError);
-  EXPECT_NE(err_.str().find("test.script:15: 'Menu/MenuCanvas/SelectMultiLevel' was not reached in time"),
+  EXPECT_NE(err_.str().find("test.script:14: 'Menu/MenuCanvas/SelectMultiLevel' was not reached in time"),
             std::string::npos)
       << err_.str();
   auto lines = Lines();

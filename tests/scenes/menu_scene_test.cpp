@@ -403,7 +403,7 @@ TEST_F(MenuSceneTest, MoreGamesSlotsShowTheMoreAppsListAndKeepFixedPackagesPastI
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(log.Count("Lay dc data anh"), 2);
-  EXPECT_NE(slot1->picture, drawn);  // the download's picture (a stand-in, as the address does not answer)
+  EXPECT_EQ(slot1->picture, drawn);  // the address does not answer: the built tile stays
   for (int k = 1; k <= 3; ++k) {
     GameObject::FindIncludingInactive("btn_mg" + std::to_string(k))->SetActive(true);
     ASSERT_EQ(UI::ClickButton("Menu/MenuCanvas/MainMenu/pn_moregame/btn_mg" + std::to_string(k)), "");
