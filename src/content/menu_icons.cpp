@@ -10,50 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include "content/sdf_painter.h"
+
 namespace vt::menu_icons {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Shapes in a unit square (0..1, +y down), painted with 4x4 samples a pixel.
+// The icons' shapes are inside tests in a unit square (0..1, +y down), white
+// unless told otherwise; `erase` cuts the shape out of what is drawn.
 class Painter {
  public:
-  Painter(std::string name, int size) : size_(size), pic_(std::make_shared<Picture>()) {
-    pic_->name = std::move(name);
-    pic_->width = pic_->height = size;
-    pic_->rgba.assign(static_cast<size_t>(size) * size * 4, 0);
-  }
+  Painter(std::string name, int size) : sdf_(std::move(name), size) {}
 
-  // Paints `color` where `inside(x, y)` holds (unit coordinates), or clears it with `erase`.
   template <class F>
   void Shape(F inside, std::array<unsigned char, 4> color = {255, 255, 255, 255}, bool erase = false) {
-    constexpr int n = 4;
-    for (int py = 0; py < size_; ++py)
-      for (int px = 0; px < size_; ++px) {
-        int hits = 0;
-        for (int sy = 0; sy < n; ++sy)
-          for (int sx = 0; sx < n; ++sx)
-            hits += inside((px + (sx + 0.5f) / n) / size_, (py + (sy + 0.5f) / n) / size_) ? 1 : 0;
-        if (!hits) continue;
-        const float cover = static_cast<float>(hits) / (n * n);
-        uint8_t* p = &pic_->rgba[(static_cast<size_t>(py) * size_ + px) * 4];
-        if (erase) {
-          p[3] = static_cast<uint8_t>(p[3] * (1 - cover));
-          continue;
-        }
-        // Source over destination.
-        const float sa = cover * color[3] / 255.f, da = p[3] / 255.f;
-        const float oa = sa + da * (1 - sa);
-        for (int k = 0; k < 3; ++k)
-          p[k] = static_cast<uint8_t>(oa > 0 ? (color[k] * sa + p[k] * da * (1 - sa)) / oa : 0);
-        p[3] = static_cast<uint8_t>(std::lround(oa * 255));
-      }
+    auto test = [&](Vec2 p) { return inside(p.x, p.y); };
+    if (erase)
+      sdf_.EraseInside(test);
+    else
+      sdf_.FillInside(Color{color[0] / 255.f, color[1] / 255.f, color[2] / 255.f, color[3] / 255.f}, test);
   }
-  PicturePtr Done() { return pic_; }
+  PicturePtr Done() { return sdf_.Done(); }
 
  private:
-  int size_;
-  std::shared_ptr<Picture> pic_;
+  content::SdfPainter sdf_;
 };
 
 auto Circle(float cx, float cy, float r) {

@@ -41,4 +41,9 @@ void SdfPainter::Blend(int x, int y, const Color& c, float cover) {
   p[3] = static_cast<uint8_t>(std::clamp(outA, 0.f, 1.f) * 255.f + 0.5f);
 }
 
+void SdfPainter::Erase(int x, int y, float cover) {
+  uint8_t& alpha = pic_->rgba[(static_cast<size_t>(y) * size_ + x) * 4 + 3];
+  alpha = static_cast<uint8_t>(alpha * (1 - cover));
+}
+
 }  // namespace vt::content

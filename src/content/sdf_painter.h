@@ -76,10 +76,34 @@ class SdfPainter {
       }
     }
   }
+  // Lays `color` over the part of each pixel where `inside(point)` holds,
+  // measured with 4x4 samples a pixel: for shapes known only by an inside test.
+  template <class F>
+  void FillInside(const Color& color, F inside) {
+    ForCover(inside, [&](int x, int y, float cover) { Blend(x, y, color, cover); });
+  }
+  // Clears the part of each pixel where `inside(point)` holds (a cut-out).
+  template <class F>
+  void EraseInside(F inside) {
+    ForCover(inside, [&](int x, int y, float cover) { Erase(x, y, cover); });
+  }
   PicturePtr Done() { return pic_; }
 
  private:
+  template <class F, class G>
+  void ForCover(F inside, G apply) {
+    constexpr int n = 4;
+    const float px = 1.f / static_cast<float>(size_);
+    for (int y = 0; y < size_; ++y)
+      for (int x = 0; x < size_; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx) hits += inside(Vec2{(x + (sx + 0.5f) / n) * px, (y + (sy + 0.5f) / n) * px});
+        if (hits) apply(x, y, static_cast<float>(hits) / (n * n));
+      }
+  }
   void Blend(int x, int y, const Color& c, float cover);
+  void Erase(int x, int y, float cover);
 
   std::shared_ptr<Picture> pic_;
   int size_;
