@@ -75,6 +75,7 @@ std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& v
     draw.model = o->transform().localToWorldMatrix();
     draw.tint = r->color();
     draw.unlit = r->unlit();
+    draw.material = r->sharedMaterial();
     draw.distance = d;
     out.push_back(draw);
     ++local.drawn;

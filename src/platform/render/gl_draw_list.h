@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/color.h"
 
@@ -31,7 +32,8 @@ struct MeshDraw {
   glm::mat4 model{1};
   Color tint = Color::White();
   bool unlit = false;
-  float distance = 0;  // camera to the bounds' nearest point
+  MaterialPtr material;  // none: the built-in shader
+  float distance = 0;    // camera to the bounds' nearest point
 };
 
 struct DrawListStats {

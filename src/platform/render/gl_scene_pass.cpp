@@ -240,15 +240,19 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     stats_.culled += s.culled;
     stats_.drawn += s.drawn;
 
-    meshProgram_.Use();
-    meshProgram_.Set("uViewProj", view.viewProjection());
-    meshProgram_.Set("uSunDir", glm::normalize(sky.sunDirection));
-    meshProgram_.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
-    meshProgram_.Set("uAmbient", Rgb(sky.ambient));
-    meshProgram_.Set("uCameraPos", view.position);
-    meshProgram_.Set("uFogColor", Rgb(sky.fogColor));
-    meshProgram_.Set("uFogRange", Vec2(sky.fogStart, sky.fogEnd));
-    meshProgram_.Set("uFogOn", fog ? 1 : 0);
+    // The camera's and the sky's uniforms, the same for every mesh shader.
+    auto setFrame = [&](GlProgram& p) {
+      p.Use();
+      p.Set("uViewProj", view.viewProjection());
+      p.Set("uSunDir", glm::normalize(sky.sunDirection));
+      p.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
+      p.Set("uAmbient", Rgb(sky.ambient));
+      p.Set("uCameraPos", view.position);
+      p.Set("uFogColor", Rgb(sky.fogColor));
+      p.Set("uFogRange", Vec2(sky.fogStart, sky.fogEnd));
+      p.Set("uFogOn", fog ? 1 : 0);
+    };
+    setFrame(meshProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // A triangle's front is where (b - a) x (c - a) points; seen from there
@@ -259,16 +263,27 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     // Opaque nearest first (the depth test rejects what lies behind), then
     // see-through ones farthest first, blended.
     std::vector<const MeshDraw*> clear;
+    GlProgram* inUse = &meshProgram_;
     auto drawOne = [&](const MeshDraw& d) {
       GpuMesh* g = Upload(d.mesh);
       if (!g) return;
       g->lastUsed = frame_;
       // A mirroring scale turns the winding over.
       glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);
-      meshProgram_.Set("uModel", d.model);
-      meshProgram_.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
-      meshProgram_.Set("uTint", d.tint);
-      meshProgram_.Set("uUnlit", d.unlit ? 1 : 0);
+      // A material of its own: its program, with the frame's uniforms and its values.
+      GlProgram* program = d.material ? materials_.ProgramFor(*d.material, ShaderKind::Mesh) : nullptr;
+      if (program) {
+        setFrame(*program);
+        materials_.Bind(*program, *d.material, 0);
+      } else {
+        program = &meshProgram_;
+        if (inUse != program) program->Use();
+      }
+      inUse = program;
+      program->Set("uModel", d.model);
+      program->Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
+      program->Set("uTint", d.tint);
+      program->Set("uUnlit", d.unlit ? 1 : 0);
       glBindVertexArray(g->vao);
       if (g->clusters.empty()) {
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -293,6 +308,7 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
     if (skybox) {
       DrawSky(view);
       meshProgram_.Use();
+      inUse = &meshProgram_;
     }
     if (!clear.empty()) {
       glEnable(GL_BLEND);
@@ -309,6 +325,7 @@ bool GlScenePass::Draw(const Engine& engine, int width, int height) {
 
   // Meshes nobody draws any more leave the GPU after a few seconds.
   if (frame_ % 300 == 0) {
+    materials_.Evict();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
         Release(it->second);

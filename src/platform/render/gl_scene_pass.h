@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/gl_draw_list.h"
+#include "platform/render/gl_material.h"
 #include "platform/render/gl_mesh_clusters.h"
 #include "platform/render/gl_shader.h"
 
@@ -50,6 +51,7 @@ class GlScenePass {
 
   GlProgram meshProgram_;
   GlProgram skyProgram_;
+  GlMaterials materials_;
   GLuint skyVao_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   long long frame_ = 0;

@@ -70,6 +70,7 @@ void GlProgram::Set(const char* n, float v) { glUniform1f(Location(n), v); }
 void GlProgram::Set(const char* n, int v) { glUniform1i(Location(n), v); }
 void GlProgram::Set(const char* n, const Vec2& v) { glUniform2f(Location(n), v.x, v.y); }
 void GlProgram::Set(const char* n, const Vec3& v) { glUniform3f(Location(n), v.x, v.y, v.z); }
+void GlProgram::Set(const char* n, const Vec4& v) { glUniform4f(Location(n), v.x, v.y, v.z, v.w); }
 void GlProgram::Set(const char* n, const Color& c) { glUniform4f(Location(n), c.r, c.g, c.b, c.a); }
 void GlProgram::Set(const char* n, const glm::mat3& m) {
   glUniformMatrix3fv(Location(n), 1, GL_FALSE, glm::value_ptr(m));

@@ -28,6 +28,7 @@ class GlProgram {
   void Set(const char* name, int v);
   void Set(const char* name, const Vec2& v);
   void Set(const char* name, const Vec3& v);
+  void Set(const char* name, const Vec4& v);
   void Set(const char* name, const Color& c);
   void Set(const char* name, const glm::mat3& m);
   void Set(const char* name, const glm::mat4& m);

@@ -119,17 +119,17 @@ GLuint GlUiPass::TextureFor(const PicturePtr& picture) {
   return t.tex;
 }
 
-void GlUiPass::Emit(const std::vector<UiVertex>& vs, GLuint tex) {
+void GlUiPass::Emit(const std::vector<UiVertex>& vs, GLuint tex, const Material* material) {
   if (vs.empty()) return;
   size_t first = vertices_.size() / 8;
   for (const UiVertex& v : vs) {
     Vec2 p = v.position * viewport_.scale + viewport_.offset;
     vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
   }
-  if (!batches_.empty() && batches_.back().tex == tex)
+  if (!batches_.empty() && batches_.back().tex == tex && batches_.back().material == material)
     batches_.back().count += vs.size();
   else
-    batches_.push_back({tex, first, vs.size()});
+    batches_.push_back({tex, first, vs.size(), material});
   quads_ += static_cast<int>(vs.size() / 6);
 }
 
@@ -211,7 +211,20 @@ void GlUiPass::Flush(int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
+  const Vec2 window(static_cast<float>(width), static_cast<float>(height));
+  GlProgram* inUse = &program_;
   for (const Batch& b : batches_) {
+    // An image with a material of its own: its program and values, the picture as "_MainTex".
+    GlProgram* p = b.material ? materials_.ProgramFor(*b.material, ShaderKind::Ui) : nullptr;
+    if (p) {
+      p->Use();
+      p->Set("uWindow", window);
+      p->Set(Material::kMainTex, 0);
+      materials_.Bind(*p, *b.material, 1);
+    } else if (inUse != &program_) {
+      program_.Use();
+    }
+    inUse = p ? p : &program_;
     glBindTexture(GL_TEXTURE_2D, b.tex);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
   }
@@ -259,7 +272,7 @@ void GlUiPass::Draw(const Engine& /*engine*/, int width, int height) {
           f = FitAspect(frame, Vec2(static_cast<float>(img->picture->width), static_cast<float>(img->picture->height)));
         scratch_.clear();
         AppendImage(scratch_, f, *img, c);
-        Emit(scratch_, TextureFor(img->picture));
+        Emit(scratch_, TextureFor(img->picture), img->material.get());
       }
     }
     if (auto* txt = o.GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty() && txt->color.a > 0.001f)
@@ -273,7 +286,10 @@ void GlUiPass::Draw(const Engine& /*engine*/, int width, int height) {
   glViewport(0, 0, width, height);
   Flush(width, height);
   glDisable(GL_BLEND);
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 == 0) {
+    Evict();
+    materials_.Evict();
+  }
 }
 
 }  // namespace vt

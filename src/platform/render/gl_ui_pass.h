@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/picture.h"
+#include "platform/render/gl_material.h"
 #include "platform/render/gl_shader.h"
 #include "platform/render/gl_text.h"
 #include "platform/render/gl_ui_geometry.h"
@@ -53,15 +54,17 @@ class GlUiPass {
     GLuint tex;
     size_t first;
     size_t count;
+    const Material* material;  // null: the built-in shader
   };
 
   GLuint TextureFor(const PicturePtr& picture);
   void AddText(const Text& text, const RectFrame& frame, Vec2 rectSize);
-  void Emit(const std::vector<UiVertex>& canvasVertices, GLuint tex);
+  void Emit(const std::vector<UiVertex>& canvasVertices, GLuint tex, const Material* material = nullptr);
   void Flush(int width, int height);
   void Evict();
 
   GlProgram program_;
+  GlMaterials materials_;
   GLuint vao_ = 0, vbo_ = 0;
   GLuint white_ = 0;
   std::unique_ptr<TextRasterizer> fonts_;

@@ -9,6 +9,14 @@ const Mesh* MeshRenderer::MeshAt(float distance) const {
   return mesh_.get();
 }
 
+Material& MeshRenderer::material() {
+  if (!ownMaterial_ || !material_) {
+    material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+    ownMaterial_ = true;
+  }
+  return *material_;
+}
+
 Bounds MeshRenderer::worldBounds() const {
   if (!mesh_) return {transform().position(), transform().position()};
   const Bounds& b = mesh_->bounds;

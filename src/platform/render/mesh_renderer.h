@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/color.h"
 
@@ -27,6 +28,16 @@ class MeshRenderer final : public Component {
   // Lit by the sun, or drawn at full colour (lamps, markers).
   bool unlit() const { return unlit_; }
   void setUnlit(bool u) { unlit_ = u; }
+  // Drawn with the material's shader and values; none (or a shader that
+  // does not build) draws with the built-in one. Copies of a template share
+  // the material until one asks for its own.
+  const MaterialPtr& sharedMaterial() const { return material_; }
+  void setSharedMaterial(MaterialPtr m) { material_ = std::move(m); }
+  // This renderer's own material: the shared one copied on first use (an
+  // empty one when there is none), so that changes reach no other renderer.
+  Material& material();
+  // A copy shares the template's material until it asks for its own.
+  void OnCloned(const std::function<GameObject*(const GameObject*)>& /*map*/) override { ownMaterial_ = false; }
 
   // The mesh for a camera at `distance` from the bounds.
   const Mesh* MeshAt(float distance) const;
@@ -39,6 +50,8 @@ class MeshRenderer final : public Component {
   float farDistance_ = 0;
   Color color_ = Color::White();
   bool unlit_ = false;
+  MaterialPtr material_;
+  bool ownMaterial_ = false;
 };
 
 }  // namespace vt

@@ -10,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas.h"
@@ -219,6 +220,101 @@ TEST_F(GlRendererTest, TextsAreDrawnInTheirColourWhereTheirAnchorSays) {
   EXPECT_GT(yellowRight, 500);
   EXPECT_EQ(yellowLeft, 0);
   EXPECT_GE(renderer->stats().cachedTexts, 1);
+}
+
+// A mesh drawn with a shader of the game's own: it reads the material's
+// colour and float by name, and a keyword switches its variant.
+TEST_F(GlRendererTest, MeshMaterialsBindValuesByNameAndKeywordsPickTheVariant) {
+  RenderSettings::setFog(false);
+  Camera* cam = MakeCamera();
+  cam->setClearFlags(CameraClearFlags::SolidColor);
+  cam->setBackgroundColor(Color::Black());
+  auto shader = std::make_shared<Shader>();
+  shader->name = "test/flat";
+  shader->kind = ShaderKind::Mesh;
+  shader->vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+  shader->fragmentSource = R"(#version 330 core
+uniform vec4 _Color;
+uniform float _Scale;
+out vec4 fragColor;
+void main() {
+#ifdef GREEN_ONLY
+  fragColor = vec4(0.0, _Color.g * _Scale, 0.0, 1.0);
+#else
+  fragColor = _Color * _Scale;
+#endif
+}
+)";
+  Square("plain", {-3, 0, 10}, 1, {0, 0, 1, 1});
+  MeshRenderer* left = Square("left", {3, 0, 10}, 1, {1, 1, 1, 1});
+  MeshRenderer* up = Square("up", {0, 3, 10}, 1, {1, 1, 1, 1});
+  auto m = std::make_shared<Material>(shader);
+  m->SetColor("_Color", {1, 1, 0, 1});
+  m->SetFloat("_Scale", 0.5f);
+  left->setSharedMaterial(m);
+  up->setSharedMaterial(m);
+  up->material().EnableKeyword("GREEN_ONLY");
+  Picture p = Draw();
+  EXPECT_TRUE(Near(At(p, 320 - 93, 180), {0, 0, 255})) << "no material: the built-in shader";
+  EXPECT_TRUE(Near(At(p, 320 + 93, 180), {128, 128, 0})) << "colour times the float";
+  EXPECT_TRUE(Near(At(p, 320, 180 - 93), {0, 128, 0})) << "the keyword's variant";
+}
+
+// An interface image with a material: the picture comes in as "_MainTex"
+// and the shader's own values decide what is drawn; a shader that does not
+// build draws the image plainly.
+TEST_F(GlRendererTest, ImageMaterialsGetThePictureAndTheirValues) {
+  auto shader = std::make_shared<Shader>();
+  shader->name = "test/band";
+  shader->kind = ShaderKind::Ui;
+  shader->vertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uWindow;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
+}
+)";
+  shader->fragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform float _Split;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, vUv) * vColor;
+  fragColor = vUv.x < _Split ? c : vec4(1.0, 1.0, 1.0, 1.0);
+}
+)";
+  auto red = std::make_shared<Picture>();
+  red->width = red->height = 2;
+  red->rgba.assign(16, 0);
+  for (int i = 0; i < 4; ++i) red->rgba[i * 4] = red->rgba[i * 4 + 3] = 255;
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* img = UI::CreateRect("Banded", canvas, {0, 0, 1280, 360})->AddComponent<Image>();
+  img->picture = red;
+  img->material = std::make_shared<Material>(shader);
+  img->material->SetFloat("_Split", 0.25f);
+  auto broken = std::make_shared<Shader>(*shader);
+  broken->fragmentSource = "#version 330 core\nthis is not glsl\n";
+  auto* plain = UI::CreateRect("Broken", canvas, {0, 360, 1280, 360})->AddComponent<Image>();
+  plain->picture = red;
+  plain->material = std::make_shared<Material>(broken);
+  Picture p = Draw();
+  EXPECT_TRUE(Near(At(p, 40, 90), {255, 0, 0})) << "left of the split: the picture";
+  EXPECT_TRUE(Near(At(p, 600, 90), {255, 255, 255})) << "right of the split: the shader's white";
+  EXPECT_TRUE(Near(At(p, 600, 270), {255, 0, 0})) << "a broken shader: drawn plainly";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_material.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
@@ -96,6 +98,60 @@ TEST_F(RenderDataTest, SkyIsKeptPerEngine) {
     EXPECT_EQ(RenderSettings::effectiveSky().top, SkyMaterial{}.top);
   }
   EXPECT_EQ(RenderSettings::skybox(), sky);
+}
+
+// A copy of a template shares its material until it asks for its own; a
+// renderer's own material starts as a copy of the shared one, values and
+// keywords included, and changes to it reach no other renderer.
+TEST_F(RenderDataTest, MaterialsAreSharedUntilARendererTakesItsOwn) {
+  auto shared = std::make_shared<Material>();
+  shared->SetFloat("_Width", 0.2f);
+  shared->EnableKeyword("MIRROR_RECURSION");
+  GameObject* tmpl = GameObject::Create("Template");
+  tmpl->AddComponent<MeshRenderer>()->setSharedMaterial(shared);
+  GameObject* a = GameObject::Instantiate(*tmpl);
+  GameObject* b = GameObject::Instantiate(*tmpl);
+  auto* ra = a->GetComponent<MeshRenderer>();
+  auto* rb = b->GetComponent<MeshRenderer>();
+  EXPECT_EQ(ra->sharedMaterial(), shared);
+  EXPECT_EQ(rb->sharedMaterial(), shared);
+
+  Material& own = ra->material();
+  EXPECT_NE(ra->sharedMaterial(), shared);
+  EXPECT_FLOAT_EQ(own.GetFloat("_Width"), 0.2f);
+  EXPECT_TRUE(own.IsKeywordEnabled("MIRROR_RECURSION"));
+  own.SetFloat("_Width", 0.5f);
+  own.SetKeyword("MIRROR_RECURSION", false);
+  EXPECT_EQ(&ra->material(), &own) << "asked again, the same own material";
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Width"), 0.2f);
+  EXPECT_TRUE(shared->IsKeywordEnabled("MIRROR_RECURSION"));
+  EXPECT_EQ(rb->sharedMaterial(), shared);
+
+  // A copy of a renderer that owns its material shares that one at first.
+  GameObject* c = GameObject::Instantiate(*a);
+  auto* rc = c->GetComponent<MeshRenderer>();
+  EXPECT_EQ(rc->sharedMaterial(), ra->sharedMaterial());
+  rc->material().SetFloat("_Width", 0.9f);
+  EXPECT_FLOAT_EQ(own.GetFloat("_Width"), 0.5f);
+}
+
+TEST_F(RenderDataTest, MaterialValuesHaveFallbacksAndKeywordsBecomeDefines) {
+  Material m;
+  EXPECT_FLOAT_EQ(m.GetFloat("_TimeController", 7), 7);
+  EXPECT_FALSE(m.HasProperty("_MainTex"));
+  auto tex = std::make_shared<Texture>();
+  m.setMainTexture(tex);
+  m.SetColor("_Tint", {1, 0, 0, 1});
+  m.SetVector("_Offset", {1, 2, 3, 4});
+  EXPECT_EQ(m.GetTexture("_MainTex"), tex);
+  EXPECT_TRUE(m.HasProperty("_MainTex"));
+  EXPECT_EQ(m.GetColor("_Tint"), (Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(m.GetVector("_Offset").w, 4);
+
+  const std::string src = "#version 330 core\nvoid main() {}\n";
+  EXPECT_EQ(GlMaterials::WithKeywords(src, {"B_KEY", "A_KEY"}),
+            "#version 330 core\n#define A_KEY 1\n#define B_KEY 1\nvoid main() {}\n");
+  EXPECT_EQ(GlMaterials::WithKeywords(src, {"bad key\n#error", "9X"}), src) << "not identifiers: left out";
 }
 
 }  // namespace
