@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/render_settings.h"
 
 namespace vt {
 
@@ -19,11 +20,20 @@ Camera* Camera::main() {
   return first;
 }
 
+void Camera::Render() {
+  Engine* e = Engine::Current();
+  if (!e || !target_) return;
+  if (auto& draw = RenderState::Of(*e).renderCamera) draw(*this);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  if (projection_) return *projection_;
+  if (aspect_ > 0) aspect = aspect_;
   return glm::perspective(glm::radians(fieldOfView_), aspect > 0 ? aspect : 1.f, near_, far_);
 }
 
 glm::mat4 Camera::ViewMatrix() const {
+  if (view_) return *view_;
   // Our +Z forward is the view's -Z: mirror z after moving into camera space.
   glm::mat4 flip = glm::scale(glm::mat4(1), Vec3(1, 1, -1));
   return flip * transform().worldToLocalMatrix();

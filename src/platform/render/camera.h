@@ -1,11 +1,17 @@
 #pragma once
 // A camera: what a renderer draws the scene from. It looks along its
 // object's forward (+Z) with its up (+Y).
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/color.h"
 
 namespace vt {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor };
 
@@ -31,10 +37,42 @@ class Camera final : public Component {
   float depth() const { return depth_; }
   void setDepth(float d) { depth_ = d; }
 
-  // Projection for a viewport of this width / height.
+  // Layers drawn: bit n for layer n (all by default).
+  uint32_t cullingMask() const { return cullingMask_; }
+  void setCullingMask(uint32_t mask) { cullingMask_ = mask; }
+  // Width / height of the view; 0 or less uses the viewport's.
+  float aspect() const { return aspect_; }
+  void setAspect(float a) { aspect_ = a; }
+  // Faces count as front the other way round (a view through a reflection).
+  bool invertCulling() const { return invertCulling_; }
+  void setInvertCulling(bool on) { invertCulling_ = on; }
+  // Distances are multiplied by this when a renderer picks a level of
+  // detail: above 1 the far meshes come in nearer (a small secondary view).
+  float detailDistanceScale() const { return detailScale_; }
+  void setDetailDistanceScale(float s) { detailScale_ = s; }
+
+  // A camera with a target texture draws only when asked (Render), into
+  // that texture; the renderer's frame skips it.
+  const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
+  void setTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
+  // The part of the target that will be looked at, in normalised device
+  // coordinates (xmin, ymin, xmax, ymax): only it is drawn, and only what
+  // can show in it is culled in. The whole target by default.
+  const Vec4& drawRegion() const { return drawRegion_; }
+  void setDrawRegion(const Vec4& r) { drawRegion_ = r; }
+  // Draws the scene from this camera into its target texture now, through
+  // the engine's renderer; nothing without a target or a renderer that draws.
+  void Render();
+
+  // Projection for a viewport of this width / height (the set one, if any).
   glm::mat4 ProjectionMatrix(float aspect) const;
-  // World to camera space (camera looking down its -Z in that space).
+  void setProjectionMatrix(const glm::mat4& m) { projection_ = m; }
+  void ResetProjectionMatrix() { projection_.reset(); }
+  // World to camera space (camera looking down its -Z in that space): from
+  // the transform, or the set one.
   glm::mat4 ViewMatrix() const;
+  void setWorldToCameraMatrix(const glm::mat4& m) { view_ = m; }
+  void ResetWorldToCameraMatrix() { view_.reset(); }
 
  private:
   float fieldOfView_ = 60;
@@ -43,6 +81,14 @@ class Camera final : public Component {
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   Color background_ = Color::FromRgba8(49, 77, 121);
   float depth_ = 0;
+  uint32_t cullingMask_ = 0xffffffffu;
+  float aspect_ = 0;
+  bool invertCulling_ = false;
+  float detailScale_ = 1;
+  std::shared_ptr<RenderTexture> target_;
+  Vec4 drawRegion_{-1, -1, 1, 1};
+  std::optional<glm::mat4> projection_;
+  std::optional<glm::mat4> view_;
 };
 
 }  // namespace vt

@@ -38,8 +38,37 @@ CameraView CameraView::Of(const Camera& camera, float aspect) {
   CameraView v;
   v.view = camera.ViewMatrix();
   v.projection = camera.ProjectionMatrix(aspect);
-  v.position = camera.transform().position();
+  v.position = Vec3(glm::inverse(v.view)[3]);
+  v.cullingMask = camera.cullingMask();
+  v.detailScale = camera.detailDistanceScale();
+  v.region = camera.drawRegion();
   return v;
+}
+
+glm::mat4 CameraView::cullMatrix() const {
+  const Vec4& r = region;
+  if (r.x <= -1 && r.y <= -1 && r.z >= 1 && r.w >= 1) return viewProjection();
+  // Stretch the region over the whole clip square: x' = sx x + tx w.
+  const float wx = std::max(r.z - r.x, 1e-4f), wy = std::max(r.w - r.y, 1e-4f);
+  glm::mat4 s(1);
+  s[0][0] = 2 / wx;
+  s[1][1] = 2 / wy;
+  s[3][0] = -(r.x + r.z) / wx;
+  s[3][1] = -(r.y + r.w) / wy;
+  return s * viewProjection();
+}
+
+void NotifyWillRender(const std::vector<MeshDraw>& draws, const RenderContext& context) {
+  for (const MeshDraw& d : draws) {
+    if (!d.renderer || !d.renderer->notifiesWillRender()) continue;
+    GameObject* o = d.renderer->gameObject();
+    if (!o) continue;
+    // Copied: a listener may add components while it draws.
+    const auto components = o->components();
+    for (const auto& c : components)
+      if (auto* listener = dynamic_cast<WillRenderListener*>(c.get()); listener && c->enabled() && !c->destroyPending())
+        listener->OnWillRenderObject(context);
+  }
 }
 
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
@@ -50,10 +79,11 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
 std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats,
                                        float maxDistance) {
   DrawListStats local;
-  Frustum frustum = Frustum::FromMatrix(view.viewProjection());
+  Frustum frustum = Frustum::FromMatrix(view.cullMatrix());
   std::vector<MeshDraw> out;
   for (const auto& o : engine.objects()) {
     if (o->destroyPending() || !o->activeInHierarchy()) continue;
+    if (!(view.cullingMask & (1u << (static_cast<unsigned>(o->layer()) & 31u)))) continue;
     auto* r = o->GetComponent<MeshRenderer>();
     if (!r || !r->enabled() || !r->sharedMesh()) continue;
     ++local.renderers;
@@ -67,7 +97,7 @@ std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& v
       ++local.culled;
       continue;
     }
-    const Mesh* chosen = r->MeshAt(d);
+    const Mesh* chosen = r->MeshAt(d * view.detailScale);
     const auto& mesh = chosen == r->farMesh().get() ? r->farMesh() : r->sharedMesh();
     if (!mesh || mesh->indices.empty()) continue;
     MeshDraw draw;
@@ -77,6 +107,7 @@ std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& v
     draw.unlit = r->unlit();
     draw.material = r->sharedMaterial();
     draw.distance = d;
+    draw.renderer = r;
     out.push_back(draw);
     ++local.drawn;
     local.triangles += mesh->triangleCount();

@@ -16,6 +16,7 @@
 namespace vt {
 
 class Camera;
+class MeshRenderer;
 
 // Six planes (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
 struct Frustum {
@@ -34,6 +35,7 @@ struct MeshDraw {
   bool unlit = false;
   MaterialPtr material;  // none: the built-in shader
   float distance = 0;    // camera to the bounds' nearest point
+  const MeshRenderer* renderer = nullptr;
 };
 
 struct DrawListStats {
@@ -41,6 +43,7 @@ struct DrawListStats {
   int culled = 0;
   int drawn = 0;
   int triangles = 0;
+  int targetRenders = 0;  // views drawn into render textures
 };
 
 // The camera's view of the scene, for a viewport of `aspect` (width / height).
@@ -48,9 +51,35 @@ struct CameraView {
   glm::mat4 view{1};
   glm::mat4 projection{1};
   Vec3 position{0};
+  uint32_t cullingMask = 0xffffffffu;  // bit n: layer n is drawn
+  float detailScale = 1;               // multiplies distances for levels of detail
+  Vec4 region{-1, -1, 1, 1};           // the part of the view drawn (normalised device x, y)
   static CameraView Of(const Camera& camera, float aspect);
   glm::mat4 viewProjection() const { return projection * view; }
+  // viewProjection narrowed to `region`: what lies outside it is culled.
+  glm::mat4 cullMatrix() const;
 };
+
+// The camera whose view is being drawn, and its viewport in pixels.
+struct RenderContext {
+  const Camera* camera = nullptr;
+  CameraView view;
+  int width = 0, height = 0;
+};
+
+// A component told that its object's renderer is about to be drawn by a
+// camera; it runs only for renderers with notifiesWillRender set. (A mirror
+// draws its image then.)
+class WillRenderListener {
+ public:
+  virtual void OnWillRenderObject(const RenderContext& context) = 0;
+
+ protected:
+  ~WillRenderListener() = default;
+};
+
+// Tells the listeners of every draw whose renderer asks for it.
+void NotifyWillRender(const std::vector<MeshDraw>& draws, const RenderContext& context);
 
 // Every visible mesh for `view`, nearest first for opaque drawing. Meshes
 // wholly farther than `maxDistance` are culled too (the renderer passes the

@@ -54,6 +54,7 @@ GlProgram* GlMaterials::ProgramFor(const Material& material, ShaderKind kind) {
 }
 
 GLuint GlMaterials::TextureFor(const Texture& texture) {
+  if (texture.renderTexture) return renderTextures_ ? renderTextures_(texture.renderTexture.get()) : 0;
   if (!texture.picture) return texture.nativeHandle;
   const PicturePtr& picture = texture.picture;
   const auto& pixels = picture->Pixels();

@@ -5,6 +5,7 @@
 // and its pictures uploaded as textures. Needs a current OpenGL 3.3 context.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,10 @@ class GlMaterials {
   void Evict();
 
   int programs() const { return static_cast<int>(programs_.size()); }
+  // How a render texture's image is found (the scene pass's targets); none: not drawn.
+  void setRenderTextureLookup(std::function<GLuint(const RenderTexture*)> lookup) {
+    renderTextures_ = std::move(lookup);
+  }
 
   // The first line of `source` (its "#version"), a define for each keyword,
   // then the rest. Keywords that are not identifiers are left out.
@@ -50,6 +55,7 @@ class GlMaterials {
 
   std::unordered_map<std::string, Variant> programs_;
   std::unordered_map<const Picture*, PictureTexture> textures_;
+  std::function<GLuint(const RenderTexture*)> renderTextures_;
 };
 
 }  // namespace vt

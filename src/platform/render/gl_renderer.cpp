@@ -8,6 +8,7 @@
 
 #include "platform/render/gl_scene_pass.h"
 #include "platform/render/gl_ui_pass.h"
+#include "platform/render/render_settings.h"
 
 namespace vt {
 
@@ -30,6 +31,10 @@ bool GlRenderer::Init(std::string* error) {
     ui_.reset();
     return false;
   }
+  if (Engine* e = Engine::Current())
+    RenderState::Of(*e).renderCamera = [this, e](Camera& camera) {
+      if (scene_) scene_->RenderToTexture(*e, camera);
+    };
   return true;
 }
 
@@ -116,6 +121,7 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::Shutdown() {
+  if (Engine* e = Engine::Current()) RenderState::Of(*e).renderCamera = nullptr;
   FreeSceneTarget();
   scene_.reset();
   ui_.reset();

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_texture.h"
 
 namespace vt {
 
@@ -121,6 +122,7 @@ bool GlScenePass::Init(std::string* error) {
   if (!meshProgram_.Build(kMeshVs, kMeshFs, error)) return false;
   if (!skyProgram_.Build(kSkyVs, kSkyFs, error)) return false;
   glGenVertexArrays(1, &skyVao_);
+  materials_.setRenderTextureLookup([this](const RenderTexture* t) { return targets_.ColorOf(t); });
   return true;
 }
 
@@ -205,127 +207,160 @@ void GlScenePass::DrawSky(const CameraView& view) {
   glDepthFunc(GL_LESS);
 }
 
+void GlScenePass::RenderToTexture(const Engine& engine, Camera& camera) {
+  const std::shared_ptr<RenderTexture>& texture = camera.targetTexture();
+  const GlRenderTarget* target = targets_.For(texture);
+  if (!target) return;
+  GLint outerFbo = 0, outerViewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outerFbo);
+  glGetIntegerv(GL_VIEWPORT, outerViewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+  // Only the region that will be looked at is drawn (a mirror covers a few
+  // hundred pixels of the screen, its texture maps the whole view).
+  const Vec4 r = glm::clamp(camera.drawRegion(), Vec4(-1), Vec4(1));
+  auto px = [](float ndc, int size) { return static_cast<int>((ndc * 0.5f + 0.5f) * static_cast<float>(size)); };
+  const int x0 = std::max(0, px(r.x, target->width) - 1), y0 = std::max(0, px(r.y, target->height) - 1);
+  const int x1 = std::min(target->width, px(r.z, target->width) + 2);
+  const int y1 = std::min(target->height, px(r.w, target->height) + 2);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  DrawCamera(engine, camera, target->width, target->height);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFbo));
+  glViewport(outerViewport[0], outerViewport[1], outerViewport[2], outerViewport[3]);
+  texture->MarkRendered();
+  ++stats_.targetRenders;
+}
+
+void GlScenePass::DrawCamera(const Engine& engine, const Camera& camera, int width, int height) {
+  const SkyMaterial& sky = RenderSettings::effectiveSky();
+  const bool fog = RenderSettings::fog();
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const CameraView view = CameraView::Of(camera, aspect);
+  DrawListStats s;
+  const float maxDistance = fog ? std::min(sky.fogEnd, camera.farClipPlane()) : camera.farClipPlane();
+  std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s, maxDistance);
+  stats_.renderers += s.renderers;
+  stats_.culled += s.culled;
+  stats_.drawn += s.drawn;
+  // Listeners may draw other cameras (a mirror its image) before this one.
+  NotifyWillRender(draws, RenderContext{&camera, view, width, height});
+
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  const bool skybox = camera.clearFlags() == CameraClearFlags::Skybox;
+  if (!skybox) {
+    Color bg = camera.backgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const Frustum frustum = Frustum::FromMatrix(view.cullMatrix());
+
+  // The camera's and the sky's uniforms, the same for every mesh shader.
+  auto setFrame = [&](GlProgram& p) {
+    p.Use();
+    p.Set("uViewProj", view.viewProjection());
+    p.Set("uSunDir", glm::normalize(sky.sunDirection));
+    p.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
+    p.Set("uAmbient", Rgb(sky.ambient));
+    p.Set("uCameraPos", view.position);
+    p.Set("uFogColor", Rgb(sky.fogColor));
+    p.Set("uFogRange", Vec2(sky.fogStart, sky.fogEnd));
+    p.Set("uFogOn", fog ? 1 : 0);
+  };
+  setFrame(meshProgram_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // A triangle's front is where (b - a) x (c - a) points; seen from there
+  // in our unmirrored view its corners run clockwise on screen. A mirroring
+  // model or a camera looking through a reflection turns that over.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  const bool invert = camera.invertCulling();
+  const GLenum front = invert ? GL_CCW : GL_CW;
+
+  // Opaque nearest first (the depth test rejects what lies behind), then
+  // see-through ones farthest first, blended.
+  std::vector<const MeshDraw*> clear;
+  GlProgram* inUse = &meshProgram_;
+  auto drawOne = [&](const MeshDraw& d) {
+    GpuMesh* g = Upload(d.mesh);
+    if (!g) return;
+    g->lastUsed = frame_;
+    const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0;
+    glFrontFace(mirrored != invert ? GL_CCW : GL_CW);
+    // A material of its own: its program, with the frame's uniforms and its values.
+    GlProgram* program = d.material ? materials_.ProgramFor(*d.material, ShaderKind::Mesh) : nullptr;
+    if (program) {
+      setFrame(*program);
+      materials_.Bind(*program, *d.material, 0);
+    } else {
+      program = &meshProgram_;
+      if (inUse != program) program->Use();
+    }
+    inUse = program;
+    program->Set("uModel", d.model);
+    program->Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    program->Set("uTint", d.tint);
+    program->Set("uUnlit", d.unlit ? 1 : 0);
+    glBindVertexArray(g->vao);
+    if (g->clusters.empty()) {
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      stats_.triangles += g->indexCount / 3;
+      return;
+    }
+    for (const MeshCluster& c : g->clusters) {
+      Bounds wb = TransformBounds(c.bounds, d.model);
+      if (!frustum.Intersects(wb) || DistanceToBounds(view.position, wb) > maxDistance) continue;
+      glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * 4));
+      stats_.triangles += static_cast<int>(c.indexCount / 3);
+    }
+  };
+  for (const MeshDraw& d : draws) {
+    if (d.tint.a < 0.999f)
+      clear.push_back(&d);
+    else
+      drawOne(d);
+  }
+  glFrontFace(front);
+  if (skybox) {
+    DrawSky(view);
+    meshProgram_.Use();
+    inUse = &meshProgram_;
+  }
+  if (!clear.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto it = clear.rbegin(); it != clear.rend(); ++it) drawOne(**it);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+}
+
 bool GlScenePass::Draw(const Engine& engine, int width, int height) {
   ++frame_;
   stats_ = {};
   std::vector<Camera*> cameras;
   for (const auto& o : engine.objects()) {
     if (o->destroyPending() || !o->activeInHierarchy()) continue;
-    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) cameras.push_back(c);
+    // A camera with a target texture draws when asked (Camera::Render).
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled() && !c->targetTexture()) cameras.push_back(c);
   }
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   if (cameras.empty() || width <= 0 || height <= 0) return false;
-
-  const SkyMaterial& sky = RenderSettings::effectiveSky();
-  bool fog = RenderSettings::fog();
-  float aspect = static_cast<float>(width) / static_cast<float>(height);
-  glViewport(0, 0, width, height);
-  for (Camera* cam : cameras) {
-    CameraView view = CameraView::Of(*cam, aspect);
-    glDepthMask(GL_TRUE);
-    const bool skybox = cam->clearFlags() == CameraClearFlags::Skybox;
-    if (!skybox) {
-      Color bg = cam->backgroundColor();
-      glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
-    DrawListStats s;
-    const float maxDistance = fog ? sky.fogEnd : cam->farClipPlane();
-    std::vector<MeshDraw> draws = CollectMeshDraws(engine, view, &s, maxDistance);
-    const Frustum frustum = Frustum::FromMatrix(view.viewProjection());
-    stats_.renderers += s.renderers;
-    stats_.culled += s.culled;
-    stats_.drawn += s.drawn;
-
-    // The camera's and the sky's uniforms, the same for every mesh shader.
-    auto setFrame = [&](GlProgram& p) {
-      p.Use();
-      p.Set("uViewProj", view.viewProjection());
-      p.Set("uSunDir", glm::normalize(sky.sunDirection));
-      p.Set("uSunColor", Rgb(sky.sunColor) * sky.sunIntensity);
-      p.Set("uAmbient", Rgb(sky.ambient));
-      p.Set("uCameraPos", view.position);
-      p.Set("uFogColor", Rgb(sky.fogColor));
-      p.Set("uFogRange", Vec2(sky.fogStart, sky.fogEnd));
-      p.Set("uFogOn", fog ? 1 : 0);
-    };
-    setFrame(meshProgram_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // A triangle's front is where (b - a) x (c - a) points; seen from there
-    // in our unmirrored view its corners run clockwise on screen.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-
-    // Opaque nearest first (the depth test rejects what lies behind), then
-    // see-through ones farthest first, blended.
-    std::vector<const MeshDraw*> clear;
-    GlProgram* inUse = &meshProgram_;
-    auto drawOne = [&](const MeshDraw& d) {
-      GpuMesh* g = Upload(d.mesh);
-      if (!g) return;
-      g->lastUsed = frame_;
-      // A mirroring scale turns the winding over.
-      glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);
-      // A material of its own: its program, with the frame's uniforms and its values.
-      GlProgram* program = d.material ? materials_.ProgramFor(*d.material, ShaderKind::Mesh) : nullptr;
-      if (program) {
-        setFrame(*program);
-        materials_.Bind(*program, *d.material, 0);
-      } else {
-        program = &meshProgram_;
-        if (inUse != program) program->Use();
-      }
-      inUse = program;
-      program->Set("uModel", d.model);
-      program->Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
-      program->Set("uTint", d.tint);
-      program->Set("uUnlit", d.unlit ? 1 : 0);
-      glBindVertexArray(g->vao);
-      if (g->clusters.empty()) {
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        stats_.triangles += g->indexCount / 3;
-        return;
-      }
-      for (const MeshCluster& c : g->clusters) {
-        Bounds wb = TransformBounds(c.bounds, d.model);
-        if (!frustum.Intersects(wb) || DistanceToBounds(view.position, wb) > maxDistance) continue;
-        glDrawRangeElements(GL_TRIANGLES, c.minVertex, c.maxVertex, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * 4));
-        stats_.triangles += static_cast<int>(c.indexCount / 3);
-      }
-    };
-    for (const MeshDraw& d : draws) {
-      if (d.tint.a < 0.999f)
-        clear.push_back(&d);
-      else
-        drawOne(d);
-    }
-    glFrontFace(GL_CW);
-    if (skybox) {
-      DrawSky(view);
-      meshProgram_.Use();
-      inUse = &meshProgram_;
-    }
-    if (!clear.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      for (auto it = clear.rbegin(); it != clear.rend(); ++it) drawOne(**it);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
-    glFrontFace(GL_CW);
-    glDisable(GL_CULL_FACE);
-  }
+  for (Camera* cam : cameras) DrawCamera(engine, *cam, width, height);
   glBindVertexArray(0);
 
   // Meshes nobody draws any more leave the GPU after a few seconds.
   if (frame_ % 300 == 0) {
     materials_.Evict();
+    targets_.Sweep();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired() || frame_ - it->second.lastUsed > 600) {
         Release(it->second);

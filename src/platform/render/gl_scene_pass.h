@@ -1,7 +1,9 @@
 #pragma once
-// The 3D part of a frame: for every enabled camera, by depth, the sky (the
-// scene's SkyMaterial gradient and sun) or a solid colour, then the visible
-// meshes lit by the sun, with linear fog. Meshes are uploaded once and kept
+// The 3D part of a frame: for every enabled camera without a target texture,
+// by depth, the sky (the scene's SkyMaterial gradient and sun) or a solid
+// colour, then the visible meshes lit by the sun, with linear fog. Cameras
+// with a target texture draw into it when asked, in the middle of another
+// camera's drawing (a mirror, just before its surface is drawn). Meshes are uploaded once and kept
 // while some renderer still holds them; a large one is uploaded in spatial
 // clusters, each culled on its own. Needs a current OpenGL 3.3 context.
 #include <epoxy/gl.h>
@@ -15,9 +17,12 @@
 #include "platform/render/gl_draw_list.h"
 #include "platform/render/gl_material.h"
 #include "platform/render/gl_mesh_clusters.h"
+#include "platform/render/gl_render_target.h"
 #include "platform/render/gl_shader.h"
 
 namespace vt {
+
+class Camera;
 
 class GlScenePass {
  public:
@@ -34,6 +39,9 @@ class GlScenePass {
   // Draws into the bound framebuffer of width × height pixels. Returns
   // whether any camera drew (else the caller clears).
   bool Draw(const Engine& engine, int width, int height);
+  // Draws `camera` into its target texture (Camera::Render), then gives the
+  // framebuffer and viewport back to the pass that was drawing.
+  void RenderToTexture(const Engine& engine, Camera& camera);
   const DrawListStats& stats() const { return stats_; }
   int uploadedMeshes() const { return static_cast<int>(meshes_.size()); }
 
@@ -48,12 +56,14 @@ class GlScenePass {
   GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
   void Release(GpuMesh& m);
   void DrawSky(const CameraView& view);
+  void DrawCamera(const Engine& engine, const Camera& camera, int width, int height);
 
   GlProgram meshProgram_;
   GlProgram skyProgram_;
   GlMaterials materials_;
   GLuint skyVao_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  GlRenderTargets targets_;
   long long frame_ = 0;
   DrawListStats stats_;
   bool loggedInvalid_ = false;

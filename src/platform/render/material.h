@@ -25,6 +25,8 @@
 
 namespace vt {
 
+class RenderTexture;
+
 // What a shader is drawn for, and so which inputs the renderer gives it.
 //  Mesh: attributes aPos (vec3), aNormal (vec3), aColor (vec4); uniforms
 //    uViewProj, uModel, uNormalMat, uTint, uUnlit, uSunDir, uSunColor,
@@ -46,16 +48,17 @@ struct Shader {
 using ShaderPtr = std::shared_ptr<const Shader>;
 
 // A picture a material samples: pixels from the CPU, or an image a renderer
-// draws into (a render target), which its owner names by the renderer's own
-// texture handle.
+// draws into (a render target), named by the RenderTexture a camera draws
+// into or by the renderer's own texture handle.
 struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
-  PicturePtr picture;         // CPU pixels; null for a render target
-  unsigned nativeHandle = 0;  // the renderer's texture, when there is no picture
-  bool bilinear = true;       // else nearest
-  bool clampToEdge = true;    // else repeat
+  PicturePtr picture;                                  // CPU pixels; null for a render target
+  std::shared_ptr<const RenderTexture> renderTexture;  // a camera's target (a mirror's image)
+  unsigned nativeHandle = 0;                           // the renderer's texture, when there is neither
+  bool bilinear = true;                                // else nearest
+  bool clampToEdge = true;                             // else repeat
 };
 using TexturePtr = std::shared_ptr<const Texture>;
 

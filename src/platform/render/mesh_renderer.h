@@ -39,6 +39,11 @@ class MeshRenderer final : public Component {
   // A copy shares the template's material until it asks for its own.
   void OnCloned(const std::function<GameObject*(const GameObject*)>& /*map*/) override { ownMaterial_ = false; }
 
+  // Its object's WillRenderListener components are told before each camera
+  // draws it (off by default: the renderer then skips looking for them).
+  bool notifiesWillRender() const { return notifiesWillRender_; }
+  void setNotifiesWillRender(bool on) { notifiesWillRender_ = on; }
+
   // The mesh for a camera at `distance` from the bounds.
   const Mesh* MeshAt(float distance) const;
   // The mesh's bounds in world space (the box around its transformed corners).
@@ -52,6 +57,7 @@ class MeshRenderer final : public Component {
   bool unlit_ = false;
   MaterialPtr material_;
   bool ownMaterial_ = false;
+  bool notifiesWillRender_ = false;
 };
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 // light and fog. Kept per engine (a subsystem made on first use); game code
 // uses the RenderSettings facade, in the engine's own words. A scene load
 // does not reset it: the scene that wants a sky sets one.
+#include <functional>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/color.h"
 
 namespace vt {
+
+class Camera;
 
 // A procedural sky: a gradient from the zenith through the horizon to the
 // ground below it, with a sun disc. Shared like any material.
@@ -33,6 +36,9 @@ class RenderState final : public Subsystem {
 
   std::shared_ptr<const SkyMaterial> skybox;
   bool fog = true;
+  // Draws a camera into its target texture now (Camera::Render); the
+  // renderer that can sets it, headless runs leave it empty.
+  std::function<void(Camera&)> renderCamera;
 };
 
 struct RenderSettings {
