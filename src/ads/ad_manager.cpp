@@ -20,8 +20,17 @@ namespace {
 constexpr int kMenuBuildIndex = 1;
 constexpr const char* kRequestAdWithDelay = "RequestAdWithDelay";
 
-// The interstitial networks behind the rotation's codes, as the log names them.
-const char* NetworkName(int code) {
+bool Contains(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void SetActive(const Ref<GameObject>& obj, bool on) {
+  if (GameObject* o = obj.get()) o->SetActive(on);
+}
+
+}  // namespace
+
+const char* AdNetworkName(int code) {
   switch (code) {
     case 1:
       return "Kestrel Ads";
@@ -32,16 +41,6 @@ const char* NetworkName(int code) {
   }
   return nullptr;
 }
-
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void SetActive(const Ref<GameObject>& obj, bool on) {
-  if (GameObject* o = obj.get()) o->SetActive(on);
-}
-
-}  // namespace
 
 const char* PageTypeName(AdManager::PageType type) {
   switch (type) {
@@ -273,7 +272,7 @@ void AdManager::ShowAd() {
     return;
   }
   const int code = RotationAdsList[static_cast<size_t>(AdIndexAtRAdsList)];
-  if (const char* network = NetworkName(code))
+  if (const char* network = AdNetworkName(code))
     Debug::Log("------------ Interstitial shown: network " + std::to_string(code) + " (" + network + ")");
   else
     Debug::LogWarning("----------- Ads Not Activated");
@@ -320,18 +319,6 @@ void AdManager::ShowLeaderBoards() {
 
 void AdManager::ShowAchievements() {
   if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->ShowAchievements();
-}
-
-void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
-  Debug::Log("------------ ShowRewardVideoWithCallback Ad: no ad network is connected to the ad manager yet");
-  RewardSuccessEvent = std::move(SuccessCallback);
-}
-
-void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
-  if (!RewardSuccessEvent) return;
-  // Cleared before the call, so that a callback asking for another video keeps its new one.
-  auto callback = std::exchange(RewardSuccessEvent, nullptr);
-  callback(isRewarded);
 }
 
 void AdManager::FacebookShare(int rewardCoins) {

@@ -93,6 +93,9 @@ class AdManager : public Component {
   // Game time of the last interstitial, in seconds.
   double LastAdShownTime = 0;
   PicturePtr menuAdImg;
+  // The amount and kind of the last reward asked for with ShowRewardVideo.
+  int VideoRewardCoins = 0;
+  RewardType VideoRewardType = RewardType::Coins;
   std::vector<PicturePtr> MgImgList;
   std::vector<std::string> MgImgLinkList, MgLinkToList;
 
@@ -131,11 +134,18 @@ class AdManager : public Component {
   void ShowLeaderBoards();
   void ShowAchievements();
 
-  // Asks for a rewarded video whose end reaches `SuccessCallback` once; a
-  // newer request replaces a callback still waiting.
+  // Rewarded videos (rewarded_video.cpp). Each request names its network and
+  // advances the video rotation; codes 1, 2 and 3 play through the rewarded-
+  // video ad network. One request waits at a time: a newer one replaces it.
+  // Asks for a video paying `coins` of kind `type` when watched to the end.
+  void ShowRewardVideo(int coins, RewardType type);
+  // Asks for a video whose end reaches `SuccessCallback` once.
   void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
-  // The end-of-video entry: hands `isRewarded` to the waiting callback once.
+  // The end-of-video entry: hands `isRewarded` to the waiting request once.
   void VideoWatchedSuccessfully(bool isRewarded);
+  // After `waitTime` s of game time, pays `coins` into the wallet and shows
+  // the coins-added popup thanking for `TypeofDesc`.
+  void AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
   // The share action with the game's share link; `rewardCoins` > 0 starts the delayed reward step.
   void FacebookShare(int rewardCoins);
   // A short system message.
@@ -152,9 +162,18 @@ class AdManager : public Component {
  private:
   void OnSceneLoaded(const SceneInfo& scene);
   void ShowAdLater(float delay);
+  // Plays the current slot's video and advances the rotation; true when a video started.
+  bool PlayRewardVideo();
+  void DeliverVideoReward();
   RewardVideoCallback RewardSuccessEvent;
+  // A ShowRewardVideo request waits for its video's end.
+  bool rewardWaiting_ = false;
   int sceneLoadedId_ = 0;
 };
+
+// The ad networks behind the rotation codes 1, 2 and 3, as the log names
+// them; null for any other code.
+const char* AdNetworkName(int code);
 
 // "Menu", "InGame", "LC", ...: the names the reports write to the log.
 const char* PageTypeName(AdManager::PageType type);

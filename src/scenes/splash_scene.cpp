@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "race_pages/page_widgets.h"
 #include "scenes/build_list.h"
+#include "scenes/coins_added_popup_layout.h"
 #include "startup/notification_controller.h"
 #include "startup/play_services_controller.h"
 #include "startup/spl_page_control.h"
@@ -118,6 +119,7 @@ void BuildProcessObjects() {
   }
   auto* ps = o->AddComponent<PlayServicesController>();
   ps->UnlockAchievementsInLvls.assign(std::begin(kAchievementLevels), std::end(kAchievementLevels));
+  BuildCoinsAddedPopUp(o);
 }
 
 }  // namespace
