@@ -31,7 +31,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
-#include "bump_stop_vehicle.h"
+#include "bench_common.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -42,11 +42,8 @@
 
 namespace {
 
-using vt::Vec3;
+using namespace bench;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr int kGrid = 71;  // 70 x 70 cells, two triangles each
-constexpr float kTrackSize = 1400;
 constexpr int kWarmup = 30;
 
 // The vehicles' tuning, shared by both worlds.
@@ -67,24 +64,6 @@ const Ray kRays[5] = {{{0, 1.5f, 5.8f}, 5},
                       {{1.2f, 1.5f, 5.8f}, 5},
                       {{0, 1.5f, 5.8f}, 50},
                       {{0, 1.5f, 5.8f}, 40}};
-
-float Height(float x, float z) { return 6 * std::sin(x / 90) * std::cos(z / 110) + 3 * std::sin(z / 45 + x / 150); }
-
-std::shared_ptr<vt::PhysicsMesh> TrackMesh() {
-  auto m = std::make_shared<vt::PhysicsMesh>();
-  const float cell = kTrackSize / (kGrid - 1);
-  for (int iz = 0; iz < kGrid; ++iz)
-    for (int ix = 0; ix < kGrid; ++ix) {
-      float x = ix * cell - kTrackSize / 2, z = iz * cell - kTrackSize / 2;
-      m->vertices.push_back({x, Height(x, z), z});
-    }
-  for (int iz = 0; iz + 1 < kGrid; ++iz)
-    for (int ix = 0; ix + 1 < kGrid; ++ix) {
-      uint32_t a = iz * kGrid + ix, b = a + 1, c = a + kGrid, d = c + 1;
-      m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
-    }
-  return m;
-}
 
 Vec3 StartOf(int i) {
   float x = (i % 8) * 25.f - 87.5f, z = (i / 8) * 40.f - 60;
@@ -178,31 +157,6 @@ struct OursWorld {
 
 // ---- Raw Bullet ----
 
-// The suspension ray of a vehicle, never hitting the vehicle itself.
-class NotMeRaycaster : public btVehicleRaycaster {
- public:
-  NotMeRaycaster(btDynamicsWorld* w, btCollisionObject* me) : world_(w), me_(me) {}
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct NotMe : btCollisionWorld::ClosestRayResultCallback {
-      btCollisionObject* me;
-      NotMe(const btVector3& f, const btVector3& t, btCollisionObject* m) : ClosestRayResultCallback(f, t), me(m) {}
-      bool needsCollision(btBroadphaseProxy* p) const override {
-        return p->m_clientObject != me && ClosestRayResultCallback::needsCollision(p);
-      }
-    } cb(from, to, me_);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
-  }
-
- private:
-  btDynamicsWorld* world_;
-  btCollisionObject* me_;
-};
-
 struct RawVehicle {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -217,9 +171,7 @@ struct RawWorld {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::unique_ptr<btTriangleIndexVertexArray> arrays;
-  std::unique_ptr<btBvhTriangleMeshShape> trackShape;
-  std::unique_ptr<btCollisionObject> track;
+  RawTrack track;
   btBoxShape shell{btVector3(kShellSize.x / 2, kShellSize.y / 2, kShellSize.z / 2)};
   std::vector<RawVehicle> vehicles;
   const std::vector<Input>& inputs;
@@ -227,20 +179,10 @@ struct RawWorld {
   long long hits = 0;
   int step = 0;
 
-  RawWorld(int n, const std::vector<Input>& in, const std::shared_ptr<vt::PhysicsMesh>& m) : inputs(in), mesh(m) {
+  RawWorld(int n, const std::vector<Input>& in, const std::shared_ptr<vt::PhysicsMesh>& m)
+      : track(world, *m), inputs(in), mesh(m) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);  // as our layer sets it
-    arrays = std::make_unique<btTriangleIndexVertexArray>(
-        m->triangleCount(), reinterpret_cast<int*>(m->indices.data()), 3 * static_cast<int>(sizeof(uint32_t)),
-        static_cast<int>(m->vertices.size()), reinterpret_cast<btScalar*>(m->vertices.data()),
-        static_cast<int>(sizeof(Vec3)));
-    trackShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true, true);
-    track = std::make_unique<btCollisionObject>();
-    track->setCollisionShape(trackShape.get());
-    track->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(track.get());
-    track->setActivationState(ISLAND_SLEEPING);
-    float damping = 1 - std::pow(1 / (1 + kDrag * kDt), 1 / kDt);  // the same drag per step as ours
     btRaycastVehicle::btVehicleTuning tuning;
     vehicles.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -256,7 +198,6 @@ struct RawWorld {
       ci.m_startWorldTransform =
           btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + kCom.y, start.z));
       v.body = std::make_unique<btRigidBody>(ci);
-      v.body->setDamping(damping, 0);
       v.body->setActivationState(DISABLE_DEACTIVATION);  // as Bullet's own vehicle demo: engine force does not wake
       world.addRigidBody(v.body.get());
       v.raycaster = std::make_unique<NotMeRaycaster>(&world, v.body.get());
@@ -273,7 +214,6 @@ struct RawWorld {
         w.m_maxSuspensionForce = 1e9f;
         w.m_maxSuspensionTravelCm = kTravel * 100;
       }
-      world.addAction(v.vehicle.get());
     }
   }
 
@@ -282,7 +222,8 @@ struct RawWorld {
     for (int i = 0; i < n; ++i) {
       RawVehicle& v = vehicles[static_cast<size_t>(i)];
       const Input& in = inputs[static_cast<size_t>(step * n + i)];
-      float steer = in.steer * 3.14159265f / 180;
+      ApplyDrag(*v.body, kDrag, 0);
+      float steer = SteerRadians(in.steer);
       v.vehicle->setSteeringValue(steer, 0);
       v.vehicle->setSteeringValue(steer, 1);
       for (int w = 2; w < 4; ++w) {
@@ -299,21 +240,12 @@ struct RawWorld {
         hits += cb.hasHit();
       }
     }
+    for (RawVehicle& v : vehicles) v.vehicle->updateAction(&world, kDt);
     world.stepSimulation(kDt, 0);
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();  // what a renderer reads
     ++step;
   }
-  // Pairs with a contact point closer than the engine's touching distance.
-  int TouchingPairs() {
-    int n = 0;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      bool touching = false;
-      for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0.01f;
-      n += touching;
-    }
-    return n;
-  }
+  int TouchingPairs() { return bench::TouchingPairs(dispatcher); }
   double Travelled() const {
     double d = 0;
     for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
@@ -335,10 +267,7 @@ struct Result {
 // Both worlds did the same work: driven as far within 2 % (or 10 cm), ray
 // hits and touching pairs within 2 %.
 bool SameWork(const Result& a, const Result& b) {
-  auto near = [](double x, double y, double rel, double abs) {
-    return std::fabs(x - y) <= std::max(abs, rel * std::max(x, y));
-  };
-  return near(a.travelled, b.travelled, 0.02, 0.1) && near(a.hits, b.hits, 0.02, 2) && near(a.pairs, b.pairs, 0.02, 2);
+  return Near(a.travelled, b.travelled, 0.02, 0.1) && Near(a.hits, b.hits, 0.02, 2) && Near(a.pairs, b.pairs, 0.02, 2);
 }
 
 std::string Describe(const Result& r) {
@@ -366,21 +295,6 @@ Result Run(int vehicles, int steps, bool callgrind, const std::shared_ptr<vt::Ph
   return {std::chrono::duration<double, std::micro>(spent).count() / steps, w.hits, w.Travelled(), pairs};
 }
 
-// Medians of interleaved runs, so that a change in the machine's load falls
-// on both sides alike.
-std::pair<Result, Result> Medians(int vehicles, int steps, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
-  std::vector<Result> ours, raw;
-  for (int r = 0; r < runs; ++r) {
-    ours.push_back(Run<OursWorld>(vehicles, steps, false, track));
-    raw.push_back(Run<RawWorld>(vehicles, steps, false, track));
-  }
-  auto median = [](std::vector<Result>& rs) {
-    std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerStep < b.usPerStep; });
-    return rs[rs.size() / 2];
-  };
-  return {median(ours), median(raw)};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -394,14 +308,7 @@ int main(int argc, char** argv) {
     if (auto v = value("--mode="); !v.empty()) mode = v;
     if (auto v = value("--steps="); !v.empty()) steps = std::max(1, std::stoi(v));
     if (auto v = value("--runs="); !v.empty()) runs = std::max(1, std::stoi(v));
-    if (auto v = value("--vehicles="); !v.empty()) {
-      counts.clear();
-      for (size_t p = 0; p < v.size();) {
-        size_t q = v.find(',', p);
-        counts.push_back(std::stoi(v.substr(p, q - p)));
-        p = q == std::string::npos ? v.size() : q + 1;
-      }
-    }
+    if (auto v = value("--vehicles="); !v.empty()) counts = ParseCounts(v);
     if (a == "--callgrind") callgrind = true;
     if (a == "--help") {
       std::printf("physics_bench [--mode=ours|raw] [--vehicles=1,12,31] [--steps=600] [--runs=7] [--callgrind]\n");
@@ -425,7 +332,9 @@ int main(int argc, char** argv) {
               track->triangleCount(), steps, runs);
   std::printf("%9s %14s %14s %7s  %s\n", "vehicles", "ours us/step", "raw us/step", "ratio", "equal work");
   for (int n : counts) {
-    auto [ours, raw] = Medians(n, steps, runs, track);
+    auto [ours, raw] = InterleavedMedians<Result>(
+        runs, [&] { return Run<OursWorld>(n, steps, false, track); },
+        [&] { return Run<RawWorld>(n, steps, false, track); }, [](const Result& r) { return r.usPerStep; });
     bool ok = SameWork(ours, raw);
     same &= ok;
     std::printf("%9d %14.1f %14.1f %7.3f  %s (ours: %s; raw: %s)\n", n, ours.usPerStep, raw.usPerStep,

@@ -37,7 +37,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
-#include "bump_stop_vehicle.h"
+#include "bench_common.h"
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "platform/core/engine.h"
@@ -54,32 +54,11 @@
 
 namespace {
 
-using vt::Vec3;
+using namespace bench;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr int kGrid = 71;
-constexpr float kTrackSize = 1400;
 constexpr float kLoopRadius = 500;
 constexpr int kWaypoints = 160;
 constexpr int kWarmup = 90;  // past the drivers' one-second wait
-
-float Height(float x, float z) { return 6 * std::sin(x / 90) * std::cos(z / 110) + 3 * std::sin(z / 45 + x / 150); }
-
-std::shared_ptr<vt::PhysicsMesh> TrackMesh() {
-  auto m = std::make_shared<vt::PhysicsMesh>();
-  const float cell = kTrackSize / (kGrid - 1);
-  for (int iz = 0; iz < kGrid; ++iz)
-    for (int ix = 0; ix < kGrid; ++ix) {
-      float x = ix * cell - kTrackSize / 2, z = iz * cell - kTrackSize / 2;
-      m->vertices.push_back({x, Height(x, z), z});
-    }
-  for (int iz = 0; iz + 1 < kGrid; ++iz)
-    for (int ix = 0; ix + 1 < kGrid; ++ix) {
-      uint32_t a = iz * kGrid + ix, b = a + 1, c = a + kGrid, d = c + 1;
-      m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
-    }
-  return m;
-}
 
 // The line: a circle, driven clockwise seen from above.
 Vec3 OnLoop(float angleDeg) {
@@ -255,32 +234,6 @@ struct OursWorld {
 
 // ---- Raw Bullet ----
 
-class NotMeRaycaster : public btVehicleRaycaster {
- public:
-  NotMeRaycaster(btDynamicsWorld* w, btCollisionObject* me) : world_(w), me_(me) {}
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct NotMe : btCollisionWorld::ClosestRayResultCallback {
-      btCollisionObject* me;
-      NotMe(const btVector3& f, const btVector3& t, btCollisionObject* m) : ClosestRayResultCallback(f, t), me(m) {}
-      bool needsCollision(btBroadphaseProxy* p) const override {
-        auto* co = static_cast<btCollisionObject*>(p->m_clientObject);
-        return co != me && !(co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-               ClosestRayResultCallback::needsCollision(p);
-      }
-    } cb(from, to, me_);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
-  }
-
- private:
-  btDynamicsWorld* world_;
-  btCollisionObject* me_;
-};
-
 struct RawVehicle {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -295,9 +248,7 @@ struct RawWorld {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::unique_ptr<btTriangleIndexVertexArray> arrays;
-  std::unique_ptr<btBvhTriangleMeshShape> trackShape;
-  std::unique_ptr<btCollisionObject> track;
+  RawTrack track;
   std::unique_ptr<btBoxShape> shell;
   btBoxShape waypointBox{btVector3(2.5f, 1.5f, 0.5f)};
   std::vector<std::unique_ptr<btCollisionObject>> waypoints;
@@ -306,22 +257,10 @@ struct RawWorld {
   long long hits = 0;
   int step = 0;
 
-  RawWorld(int n, Recording& r, bool, const std::shared_ptr<vt::PhysicsMesh>& m) : rec(r) {
+  RawWorld(int n, Recording& r, bool, const std::shared_ptr<vt::PhysicsMesh>& m) : track(world, *m), rec(r) {
     const Shape& s = rec.shape;
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
-    arrays = std::make_unique<btTriangleIndexVertexArray>(
-        m->triangleCount(), reinterpret_cast<int*>(m->indices.data()), 3 * static_cast<int>(sizeof(uint32_t)),
-        static_cast<int>(m->vertices.size()), reinterpret_cast<btScalar*>(m->vertices.data()),
-        static_cast<int>(sizeof(Vec3)));
-    trackShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true, true);
-    track = std::make_unique<btCollisionObject>();
-    track->setCollisionShape(trackShape.get());
-    track->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(track.get());
-    // Static objects sleep, so that Bullet does not refresh their bounds every
-    // step (as the engine's world does).
-    track->setActivationState(ISLAND_SLEEPING);
     for (int i = 0; i < kWaypoints; ++i) {
       float a = 360.f * static_cast<float>(i) / kWaypoints;
       Vec3 p = OnLoop(a);
@@ -368,7 +307,6 @@ struct RawWorld {
         w.m_maxSuspensionForce = 1e9f;
         w.m_maxSuspensionTravelCm = s.travel * 100;
       }
-      world.addAction(v.vehicle.get());
     }
   }
 
@@ -409,7 +347,7 @@ struct RawWorld {
     for (int i = 0; i < n; ++i) {
       RawVehicle& v = vehicles[static_cast<size_t>(i)];
       const Input& in = rec.inputs[static_cast<size_t>(step * n + i)];
-      float steer = in.steer * 3.14159265f / 180;
+      float steer = SteerRadians(in.steer);
       v.vehicle->setSteeringValue(steer, 0);
       v.vehicle->setSteeringValue(steer, 1);
       for (int w = 0; w < 4; ++w) {
@@ -418,9 +356,7 @@ struct RawWorld {
         float grip = info.m_raycastInfo.m_isInContact ? s.grip * info.m_wheelsSuspensionForce : 0.f;
         v.vehicle->applyEngineForce(std::clamp(in.torque / vt::MovingAICar::kWheelRadiusOn, -grip, grip), w);
       }
-      // The engine's drag as Bullet's damping: the same loss per step.
-      auto damping = [](float drag) { return 1 - std::pow(1 / (1 + drag * kDt), 1 / kDt); };
-      v.body->setDamping(damping(in.drag), damping(s.angularDrag));
+      ApplyDrag(*v.body, in.drag, s.angularDrag);
       // The driver's look-ahead: one centre ray as far as its longest check
       // (signals), then the left and right short rays while nothing is near.
       const btTransform& x = v.body->getWorldTransform();
@@ -433,6 +369,7 @@ struct RawWorld {
       if (Ray(origin(0), fwd, vt::MovingAICar::kSignalRay) > kNear && Ray(origin(1), fwd, kNear) == kMiss)
         Ray(origin(2), fwd, kNear);
     }
+    for (RawVehicle& v : vehicles) v.vehicle->updateAction(&world, kDt);
     world.stepSimulation(kDt, 0);
     for (RawVehicle& v : vehicles) v.pose = v.body->getWorldTransform();
     ++step;
@@ -464,22 +401,11 @@ struct RawWorld {
       w.offLine += OffLoop(p.x(), p.z());
       ++w.samples;
     }
-    w.pairs += TouchingPairs();
+    w.pairs += TouchingPairs(dispatcher);
   }
   void End(Work& w) const {
     w.rays += rays;
     w.hits += hits;
-  }
-  // Pairs with a contact point closer than the engine's touching distance.
-  int TouchingPairs() {
-    int n = 0;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      bool touching = false;
-      for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0.01f;
-      n += touching;
-    }
-    return n;
   }
 };
 
@@ -489,20 +415,19 @@ struct Result {
   Work work;
 };
 
-// Both worlds did the same work: the same line within 10 cm (the raw world
-// replays the recorded inputs, and drag and contacts round a little
-// differently there), rays, their hits and touching pairs within 2 %.
+// Both worlds did the same work: the same line within 2 cm, rays, their hits
+// and touching pairs within 2 %. The raw world replays the recorded inputs
+// open-loop, in the engine's order (drag, wheels, then the step) and with its
+// rounding; the bodies are built from the recorded start rather than copied,
+// and the two lines part by a millimetre or two in 2,400 frames.
 bool SameWork(const Work& a, const Work& b) {
-  auto near = [](double x, double y, double rel, double abs) {
-    return std::fabs(x - y) <= std::max(abs, rel * std::max(x, y));
-  };
-  return near(a.MeanOffLine(), b.MeanOffLine(), 0, 0.1) && near(a.rays, b.rays, 0.02, 2) &&
-         near(a.hits, b.hits, 0.02, 2) && near(a.pairs, b.pairs, 0.02, 2);
+  return Near(a.MeanOffLine(), b.MeanOffLine(), 0, 0.02) && Near(a.rays, b.rays, 0.02, 2) &&
+         Near(a.hits, b.hits, 0.02, 2) && Near(a.pairs, b.pairs, 0.02, 2);
 }
 
 std::string Describe(const Work& w) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "off line %.2f m, rays %lld, hits %lld, pairs %lld", w.MeanOffLine(), w.rays, w.hits,
+  std::snprintf(buf, sizeof buf, "off line %.4f m, rays %lld, hits %lld, pairs %lld", w.MeanOffLine(), w.rays, w.hits,
                 w.pairs);
   return buf;
 }
@@ -538,21 +463,6 @@ Result Run(Recording& rec, int frames, bool callgrind, const std::shared_ptr<vt:
   return r;
 }
 
-// Medians of interleaved runs, so that a change in the machine's load falls
-// on both sides alike.
-std::pair<Result, Result> Medians(Recording& rec, int frames, int runs, const std::shared_ptr<vt::PhysicsMesh>& track) {
-  std::vector<Result> ours, raw;
-  for (int r = 0; r < runs; ++r) {
-    ours.push_back(Run<OursWorld>(rec, frames, false, track));
-    raw.push_back(Run<RawWorld>(rec, frames, false, track));
-  }
-  auto median = [](std::vector<Result>& rs) {
-    std::sort(rs.begin(), rs.end(), [](const Result& a, const Result& b) { return a.usPerFrame < b.usPerFrame; });
-    return rs[rs.size() / 2];
-  };
-  return {median(ours), median(raw)};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -566,14 +476,7 @@ int main(int argc, char** argv) {
     if (auto v = value("--mode="); !v.empty()) mode = v;
     if (auto v = value("--frames="); !v.empty()) frames = std::max(1, std::stoi(v));
     if (auto v = value("--runs="); !v.empty()) runs = std::max(1, std::stoi(v));
-    if (auto v = value("--vehicles="); !v.empty()) {
-      counts.clear();
-      for (size_t p = 0; p < v.size();) {
-        size_t q = v.find(',', p);
-        counts.push_back(std::stoi(v.substr(p, q - p)));
-        p = q == std::string::npos ? v.size() : q + 1;
-      }
-    }
+    if (auto v = value("--vehicles="); !v.empty()) counts = ParseCounts(v);
     if (a == "--callgrind") callgrind = true;
     if (a == "--help") {
       std::printf("traffic_bench [--mode=ours|raw] [--vehicles=1,8,31] [--frames=600] [--runs=5] [--callgrind]\n");
@@ -599,7 +502,9 @@ int main(int argc, char** argv) {
   std::printf("%9s %15s %15s %7s  %s\n", "vehicles", "ours us/frame", "raw us/frame", "ratio", "equal work");
   for (int n : counts) {
     Recording rec = Record(n, frames, track);
-    auto [ours, raw] = Medians(rec, frames, runs, track);
+    auto [ours, raw] = InterleavedMedians<Result>(
+        runs, [&] { return Run<OursWorld>(rec, frames, false, track); },
+        [&] { return Run<RawWorld>(rec, frames, false, track); }, [](const Result& r) { return r.usPerFrame; });
     bool ok = SameWork(ours.work, raw.work);
     same &= ok;
     std::printf("%9d %15.1f %15.1f %7.3f  %s (ours: %s; raw: %s)\n", n, ours.usPerFrame, raw.usPerFrame,
