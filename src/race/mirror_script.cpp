@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "content/mirror_shader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mirror_math.h"
 #include "platform/render/render_texture.h"
@@ -45,8 +47,16 @@ bool MirrorCameraScript::Bind() {
     return false;
   }
   renderer_->setNotifiesWillRender(true);
+  // Each mirror its own material: its own image and keyword.
+  Material& material = renderer_->material();
+  if (!material.shader()) material.setShader(content::MirrorShader());
+  const Bounds& b = renderer_->sharedMesh() ? renderer_->sharedMesh()->bounds : Bounds{};
+  material.SetVector("_MirrorRect", {b.min.x, b.min.y, b.size().x, b.size().y});
+  if (!material.HasProperty("_Color")) material.SetColor("_Color", Color::FromRgba8(228, 236, 242));
   return true;
 }
+
+void MirrorCameraScript::SetRecursionKeyword(bool on) { renderer_->material().SetKeyword("MIRROR_RECURSION", on); }
 
 void MirrorCameraScript::Start() {
   if (!Bind()) return;
@@ -80,6 +90,13 @@ void MirrorCameraScript::EnsureTexture() {
   texture_->antiAliasing = 1;
   texture_->hideAndDontSave = true;
   camera_->setTargetTexture(texture_);
+  auto image = std::make_shared<Texture>();
+  image->name = texture_->name();
+  image->width = image->height = size;
+  image->renderTexture = texture_;
+  image->bilinear = true;
+  image->clampToEdge = true;
+  renderer_->material().setMainTexture(std::move(image));
 }
 
 bool ScreenRegion(const CameraView& view, const Bounds& box, Vec4* region) {
@@ -149,6 +166,7 @@ void MirrorCameraScript::RenderMirror(const RenderContext& context) {
 
   cam.setCullingMask(mask);
   cam.setInvertCulling(true);
+  SetRecursionKeyword(s.MirrorRecursion);
   if (!s.MirrorRecursion) {
     // The viewer seen through the mirror: its view composed with the
     // reflection, from the reflected eye; the near plane lies on the mirror
@@ -179,19 +197,18 @@ void MirrorCameraScript::RenderMirror(const RenderContext& context) {
   t.setRotation(oldRotation);
 }
 
-GameObject* BuildMirror(const std::string& name, GameObject* parent, std::shared_ptr<const Mesh> mesh) {
-  GameObject* mirror = GameObject::Create(name, parent);
-  mirror->setLayer(kMirrorHiddenLayer);
-  auto* r = mirror->AddComponent<MeshRenderer>();
-  r->setSharedMesh(std::move(mesh));
-  r->setUnlit(true);
+MirrorScript* MakeMirror(GameObject& surface) {
+  surface.setLayer(kMirrorHiddenLayer);
+  auto* r = surface.GetComponent<MeshRenderer>();
+  if (!r) r = surface.AddComponent<MeshRenderer>();
   r->setNotifiesWillRender(true);
-  mirror->AddComponent<MirrorScript>();
-  GameObject* camObj = GameObject::Create("MirrorCamera", mirror);
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->setEnabled(false);
-  camObj->AddComponent<MirrorCameraScript>()->MirrorObject = mirror;
-  return mirror;
+  r->setSharedMaterial(std::make_shared<Material>(content::MirrorShader()));
+  auto* settings = surface.AddComponent<MirrorScript>();
+  GameObject* camObj = GameObject::Create("MirrorCamera", &surface);
+  // Drawn only when the mirror asks: off for the renderer's own frame.
+  camObj->AddComponent<Camera>()->setEnabled(false);
+  camObj->AddComponent<MirrorCameraScript>()->MirrorObject = &surface;
+  return settings;
 }
 
 }  // namespace vt

@@ -5,12 +5,11 @@
 // just before a camera draws the surface, and the surface's mirror shader
 // shows that texture where it lies on the screen.
 //
-//   "Mirror"        MeshRenderer (mirror shader), MirrorScript
-//     "MirrorCamera"  Camera, MirrorCameraScript (MirrorObject = "Mirror")
+//   surface         MeshRenderer (mirror material), MirrorScript
+//     "MirrorCamera"  Camera, MirrorCameraScript (MirrorObject = surface)
 //
-// BuildMirror makes that pair.
+// MakeMirror turns an object with a renderer into such a mirror.
 #include <memory>
-#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -22,7 +21,6 @@ class Camera;
 class GameObject;
 class MeshRenderer;
 class RenderTexture;
-struct Mesh;
 }  // namespace vt
 
 namespace vt {
@@ -79,6 +77,7 @@ class MirrorCameraScript final : public Component {
  private:
   bool Bind();
   void EnsureTexture();
+  void SetRecursionKeyword(bool on);
 
   Ref<MirrorScript> settings_;
   Ref<Camera> camera_;
@@ -88,9 +87,11 @@ class MirrorCameraScript final : public Component {
   bool bound_ = false;
 };
 
-// A mirror under `parent`: the surface `mesh` (in the mirror's local space,
-// facing its forward axis) and its camera. Returns the mirror object.
-GameObject* BuildMirror(const std::string& name, GameObject* parent, std::shared_ptr<const Mesh> mesh);
+// Makes `surface` (an object with a MeshRenderer whose mesh lies in its
+// local x-y plane, facing its forward axis) a mirror: the mirror material,
+// the settings, the camera. On kMirrorHiddenLayer, so no mirror shows it.
+// Returns its settings.
+MirrorScript* MakeMirror(GameObject& surface);
 
 // The part of `view`'s screen that `box` (world space) covers, in normalised
 // device coordinates (xmin, ymin, xmax, ymax), clipped to the screen; false

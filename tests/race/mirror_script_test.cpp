@@ -44,6 +44,7 @@ struct Drawing {
   float far;
   Vec3 eye;
   bool inverted;
+  glm::mat4 projection;
 };
 
 class MirrorTest : public EngineFixture {
@@ -60,7 +61,8 @@ class MirrorTest : public EngineFixture {
     viewer = c->AddComponent<Camera>();
     RenderState::Of(engine()).renderCamera = [this](Camera& cam) {
       drawings.push_back({&cam, cam.targetTexture(), MirrorCameraScript::renderingMirror, cam.cullingMask(),
-                          cam.farClipPlane(), CameraView::Of(cam, 1).position, cam.invertCulling()});
+                          cam.farClipPlane(), CameraView::Of(cam, 1).position, cam.invertCulling(),
+                          cam.ProjectionMatrix(1)});
       cam.targetTexture()->MarkRendered();
       if (!nested) return;
       const CameraView view = CameraView::Of(cam, 1);
@@ -70,7 +72,9 @@ class MirrorTest : public EngineFixture {
 
   // A mirror at `at` facing `facing`, 1 m square.
   GameObject* Mirror(const char* name, Vec3 at, Vec3 facing) {
-    GameObject* m = BuildMirror(name, nullptr, Square());
+    GameObject* m = GameObject::Create(name);
+    m->AddComponent<MeshRenderer>()->setSharedMesh(Square());
+    MakeMirror(*m);
     m->transform().setPosition(at);
     m->transform().setRotation(LookRotation(facing));
     return m;
@@ -112,12 +116,26 @@ TEST_F(MirrorTest, DrawsTheReflectedViewIntoItsTexture) {
   // The eye mirrored behind the glass (the plane sits ClipPlaneOffset in front).
   EXPECT_NEAR(d.eye.z, 10.f - 2 * 0.07f, 1e-3f);
   EXPECT_EQ(script->texture()->renderCount(), 1);
+  Material& material = mirror->GetComponent<MeshRenderer>()->material();
+  EXPECT_FALSE(material.IsKeywordEnabled("MIRROR_RECURSION"));
+  EXPECT_EQ(material.mainTexture()->renderTexture, script->texture());
   // Afterwards the camera is as it was and the flag is down.
   Camera* cam = mirror->GetComponentInChildren<Camera>(true);
   EXPECT_FALSE(MirrorCameraScript::renderingMirror);
   EXPECT_FLOAT_EQ(cam->farClipPlane(), 1000.f);
   EXPECT_FALSE(cam->invertCulling());
   EXPECT_EQ(cam->cullingMask(), 0xffffffffu);
+
+  // The recursive mode: the viewer's own eye and its projection flipped left to right.
+  settings->MirrorRecursion = true;
+  DrawViewer();
+  ASSERT_EQ(drawings.size(), 2u);
+  EXPECT_TRUE(material.IsKeywordEnabled("MIRROR_RECURSION"));
+  EXPECT_NEAR(drawings[1].eye.z, -10.f, 1e-4f);
+  const glm::mat4 plain = viewer->ProjectionMatrix(1280.f / 720.f);
+  EXPECT_FLOAT_EQ(drawings[1].projection[0][0], -plain[0][0]);
+  EXPECT_FLOAT_EQ(drawings[1].projection[1][1], plain[1][1]);
+  EXPECT_TRUE(drawings[1].inverted);
 }
 
 // Two mirrors facing each other: each one's image shows the other, whose
@@ -167,6 +185,10 @@ TEST_F(MirrorTest, ANewTextureSizeMakesANewTexture) {
   EXPECT_EQ(drawings[1].texture->height(), 256);
   EXPECT_NE(drawings[1].texture->name(), firstName);
   EXPECT_EQ(mirror->GetComponentInChildren<Camera>(true)->targetTexture(), drawings[1].texture);
+  // The surface's material shows the new image.
+  TexturePtr shown = mirror->GetComponent<MeshRenderer>()->material().mainTexture();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->renderTexture, drawings[1].texture);
   // Nobody keeps the old one once the last drawing's record lets go.
   drawings.clear();
   EXPECT_TRUE(first.expired());
@@ -216,7 +238,9 @@ TEST_F(MirrorTest, SkipsMirrorsThatCannotBeSeen) {
 TEST_F(MirrorTest, CopiesDrawTheirOwnImage) {
   GameObject* holder = GameObject::Create("Holder");
   holder->SetActive(false);
-  GameObject* mirror = BuildMirror("Mirror", holder, Square());
+  GameObject* mirror = GameObject::Create("Mirror", holder);
+  mirror->AddComponent<MeshRenderer>()->setSharedMesh(Square());
+  MakeMirror(*mirror);
   mirror->transform().setRotation(LookRotation({0, 0, -1}));
   viewer->transform().setPosition({0, 0, -5});
   GameObject* one = GameObject::Instantiate(*holder);
