@@ -23,7 +23,37 @@ struct VehicleLook {
   float wheelRadius = 0.55f;
 };
 
+// Where a bus's wheels sit under its body: the axles along z and the
+// distance between the left and right wheels. The physics and the body's
+// wheel arches both use it.
+struct BusAxles {
+  float front = 0, rear = 0, track = 0;
+};
+BusAxles BusAxlesOf(const VehicleLook& look);
+
+// A side mirror's glass on a vehicle, in the vehicle's space: its centre,
+// its heading (degrees about +Y; the glass faces the object's forward, so
+// about 180 looks back) and its width and height.
+struct MirrorMount {
+  Vec3 position{0};
+  float yawDegrees = 180;
+  Vec2 size{0.4f, 0.6f};
+};
+// side -1: left, 1: right.
+MirrorMount BusMirrorMount(const VehicleLook& look, float side);
+// A mirror's glass: a flat rectangle in its local x-y plane facing +Z.
+std::shared_ptr<const Mesh> MirrorGlassMesh(const Vec2& size, const Color& glass);
+
+// The body with its windows, doors, wheel arches, bumpers, lights and the
+// mirrors' housings (the glass is an object of its own).
 std::shared_ptr<const Mesh> BusBodyMesh(const VehicleLook& look);
+// A car's or truck's axles (a traffic vehicle's wheel objects sit there),
+// and those of a scripted car, whose wheels are drawn into its body.
+struct CarAxles {
+  float front = 0, rear = 0, track = 0;
+};
+CarAxles CarAxlesOf(const VehicleLook& look);
+CarAxles ScriptedCarAxlesOf(const VehicleLook& look);
 // withWheels: the wheels drawn into the body (for vehicles without wheel objects).
 std::shared_ptr<const Mesh> CarBodyMesh(const VehicleLook& look, bool withWheels = false);
 // A wheel centred on its object, its axle along X.

@@ -67,15 +67,28 @@ void AddWheels(GameObject& root, const WheelSetup& w, float wheelMass) {
 // A bus's wheels: where they sit under its body.
 WheelSetup BusWheels(const BusSpec& entry) {
   const VehicleLook& look = entry.look;
+  const BusAxles axles = BusAxlesOf(look);
   WheelSetup w;
   w.radius = look.wheelRadius;
   w.suspension = 0.3f;
   w.cornerMass = entry.mass * 0.25f;
-  w.track = look.size.x - 0.45f;
-  w.front = look.size.z * 0.5f - std::max(1.6f, look.size.z * 0.2f);
-  w.rear = -look.size.z * 0.5f + std::max(1.8f, look.size.z * 0.25f);
+  w.track = axles.track;
+  w.front = axles.front;
+  w.rear = axles.rear;
   w.layer = kDefaultLayer;
   return w;
+}
+
+// The side mirrors' glass, "SideMirror_L" and "SideMirror_R": objects of
+// their own, so that a scene can make them reflect.
+void AddSideMirrors(GameObject& bus, const VehicleLook& look) {
+  for (float side : {-1.f, 1.f}) {
+    const MirrorMount mount = BusMirrorMount(look, side);
+    GameObject* glass = GameObject::Create(side < 0 ? "SideMirror_L" : "SideMirror_R", &bus);
+    glass->transform().setLocalPosition(mount.position);
+    glass->transform().setLocalEulerAngles({0, mount.yawDegrees, 0});
+    glass->AddComponent<MeshRenderer>()->setSharedMesh(MirrorGlassMesh(mount.size, Color::FromRgba8(170, 190, 205)));
+  }
 }
 
 GameObject* Holder(const std::string& name, GameObject* parent) {
@@ -105,6 +118,7 @@ GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::stri
   model->AddComponent<MeshRenderer>()->setSharedMesh(BusBodyMesh(look));
 
   AddWheels(*bus, BusWheels(entry), 60 + entry.mass * 0.004f);
+  AddSideMirrors(*bus, look);
 
   auto* vc = bus->AddComponent<VehicleController>();
   vc->setTopSpeed(entry.topSpeed);
@@ -146,6 +160,7 @@ GameObject* MakeBusModel(const BusSpec& entry, const std::string& name, GameObje
     wheel->transform().setLocalPosition({(i % 2 ? 0.5f : -0.5f) * w.track, w.radius, i < 2 ? w.front : w.rear});
     wheel->AddComponent<MeshRenderer>()->setSharedMesh(mesh);
   }
+  AddSideMirrors(*bus, entry.look);
   return bus;
 }
 
@@ -166,13 +181,14 @@ GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& nam
   GameObject* model = GameObject::Create("Body", car);
   model->AddComponent<MeshRenderer>()->setSharedMesh(CarBodyMesh(look));
 
+  const CarAxles axles = CarAxlesOf(look);
   WheelSetup w;
   w.radius = look.wheelRadius;
   w.suspension = 0.2f;
   w.cornerMass = entry.mass * 0.25f;
-  w.track = look.size.x - 0.3f;
-  w.front = look.size.z * 0.5f - std::max(1.0f, w.radius * 1.5f);
-  w.rear = -look.size.z * 0.5f + std::max(1.0f, w.radius * 1.5f);
+  w.track = axles.track;
+  w.front = axles.front;
+  w.rear = axles.rear;
   w.layer = kWheelLayer;
   AddWheels(*car, w, 40);
 

@@ -9,6 +9,8 @@
 //   "Body"                       MeshRenderer
 //   "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"   WheelCollider, each with a
 //          child "Mesh" (MeshRenderer + WheelVisual)
+//   "SideMirror_L", "SideMirror_R"  MeshRenderer: the side mirrors' glass (a
+//          flat rectangle facing the object's forward, which looks back)
 //   "MyPosi"                     opponents only: a Text label above the bus
 // Traffic ("Traffic_<n>"): the root is a plain holder; its first child
 // "Vehicle" is the vehicle (tag "AI", vehicle layer): Rigidbody, BoxCollider,
@@ -36,9 +38,9 @@ inline constexpr float kOpponentCornerGrip = 0.40f;
 
 GameObject* MakeBusTemplate(const BusSpec& entry, bool opponent, const std::string& name, GameObject* parent = nullptr);
 GameObject* MakeTrafficTemplate(const TrafficSpec& entry, const std::string& name, GameObject* parent = nullptr);
-// A bus's look alone, for showing it (the garage): "Body" and the four wheels
+// A bus's look alone, for showing it (the garage): "Body", the four wheels
 // ("Wheel_FL", ...) with their meshes where the template has them, on the
-// ground, with no physics. Active.
+// ground, and the side mirrors' glass, with no physics. Active.
 GameObject* MakeBusModel(const BusSpec& entry, const std::string& name, GameObject* parent = nullptr);
 
 // Every vehicle template of the game, built from the tables, under an

@@ -26,6 +26,7 @@
 #include "race/check_trigger.h"
 #include "race/count_down_label.h"
 #include "race/ingame_manager.h"
+#include "race/mirror_script.h"
 #include "race/moving_ai_car.h"
 #include "race/race_hooks.h"
 #include "race/route_map.h"
@@ -194,6 +195,15 @@ void DressBuses(const std::vector<GameObject*>& buses, const char* tag, bool pla
     r->setSharedMesh(shieldMesh);
     r->setUnlit(true);
     rules->ShieldEffect = fx;
+    // The player's side mirrors reflect the road behind: a smaller image and
+    // a nearer far plane than the main view's, far meshes sooner.
+    for (const char* name : {"SideMirror_L", "SideMirror_R"})
+      if (Transform* glass = bus->transform().Find(name)) {
+        MirrorScript* mirror = MakeMirror(*glass->gameObject());
+        mirror->TextureSize = 512;
+        mirror->FarClipPlane = 300;
+        mirror->DetailDistanceScale = 2;
+      }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/layers.h"
 #include "content/racing_line.h"
+#include "content/vehicle_models.h"
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "content_fixture.h"
@@ -227,6 +228,69 @@ TEST_F(VehiclesTest, EveryTemplateOfTheGameIsMade) {
   EXPECT_GE(t.traffic.size(), 3u);
   for (auto* list : {&t.buses, &t.opponents, &t.traffic})
     for (auto* g : *list) EXPECT_FALSE(g->activeInHierarchy()) << g->name();
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Every vehicle's look stays low-poly and fits its collider: the body within
+// the box (a little over for bumpers, lights and the buses' mirrors), and a
+// bus's wheel arches where its wheels are.
+TEST_F(VehiclesTest, BodiesAreLowPolyAndFitTheirColliders) {
+  struct Entry {
+    std::string name;
+    content::VehicleLook look;
+    std::shared_ptr<const Mesh> mesh;
+    int budget;
+    float sideRoom;  // how far past the box's sides the mesh may reach
+  };
+  std::vector<Entry> entries;
+  for (const BusSpec& b : content::LoadPlayerBuses())
+    entries.push_back({b.name, b.look, content::BusBodyMesh(b.look), 1500, 0.7f});
+  for (const BusSpec& b : content::LoadOpponentBuses())
+    entries.push_back({b.name, b.look, content::BusBodyMesh(b.look), 1500, 0.7f});
+  for (const content::TrafficSpec& t : content::LoadTrafficVehicles())
+    entries.push_back({t.name, t.look, content::CarBodyMesh(t.look), 800, 0.3f});
+  int busTriangles = 0;
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(e.mesh->IsValid());
+    EXPECT_LE(e.mesh->triangleCount(), e.budget);
+    const Vec3 half = e.look.size * 0.5f;
+    const Bounds& b = e.mesh->bounds;
+    EXPECT_GE(b.min.x, -half.x - e.sideRoom);
+    EXPECT_LE(b.max.x, half.x + e.sideRoom);
+    EXPECT_GE(b.min.y, e.look.clearance - 0.2f);
+    EXPECT_LE(b.max.y, e.look.size.y + 0.4f);
+    EXPECT_GE(b.min.z, -half.z - 0.3f);
+    EXPECT_LE(b.max.z, half.z + 0.7f);
+    if (e.budget == 1500) busTriangles = std::max(busTriangles, e.mesh->triangleCount());
+  }
+  EXPECT_GT(busTriangles, 300);  // more than the boxes they were
+  EXPECT_LE(content::WheelMesh(0.55f, 0.4f)->triangleCount(), 200);
+}
+
+// The side mirrors' glass looks back, outside the body, ahead of the front.
+TEST_F(VehiclesTest, BusesCarrySideMirrorsThatLookBack) {
+  const BusSpec bus = content::LoadPlayerBuses()[0];
+  GameObject* tmpl = content::MakeBusTemplate(bus, false, "Bus_1");
+  GameObject* model = content::MakeBusModel(bus, "Model");
+  for (GameObject* root : {tmpl, model})
+    for (const char* name : {"SideMirror_L", "SideMirror_R"}) {
+      SCOPED_TRACE(name);
+      GameObject* glass = Child(root, name);
+      ASSERT_NE(glass, nullptr);
+      ASSERT_NE(glass->GetComponent<MeshRenderer>(), nullptr);
+      const Transform& t = glass->transform();
+      EXPECT_LT(glm::dot(t.localRotation() * kForward, kForward), -0.95f);
+      EXPECT_GT(std::abs(t.localPosition().x), bus.look.size.x * 0.5f);
+      EXPECT_GT(t.localPosition().z, bus.look.size.z * 0.5f);
+      // The left one on the left.
+      EXPECT_EQ(t.localPosition().x < 0, std::string(name) == "SideMirror_L");
+    }
 }
 
 }  // namespace
