@@ -107,6 +107,7 @@ void AdManager::SetConfigHost(const std::string& host) {
 
 void AdManager::Awake() {
   instance = this;
+  ShareUrl = AdConfigSettings::Current().shareLink;
   LastAdShownTime = -static_cast<double>(AdDelay);
   if (MenuAdUrl.empty()) {
     const std::string path = CategoryDocumentPath(Game_Category);
@@ -319,10 +320,6 @@ void AdManager::ShowLeaderBoards() {
 
 void AdManager::ShowAchievements() {
   if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->ShowAchievements();
-}
-
-void AdManager::FacebookShare(int rewardCoins) {
-  Debug::Log("AdManager.FacebookShare(" + std::to_string(rewardCoins) + "): the share action is not built yet");
 }
 
 void AdManager::ShowToast(const std::string& msg) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_config_settings.h"
 #include "platform/core/component.h"
 #include "platform/core/picture.h"
 #include "platform/core/ref.h"
@@ -22,11 +23,7 @@ namespace vt {
 class GameObject;
 struct SceneInfo;
 
-// The host serving the configuration documents; a setting (--config-host).
-inline constexpr const char* kDefaultConfigHost = "https://config.vantorra.example";
 inline constexpr const char* kCommonConfigPath = "/ads2018/allcomman.xml";
-// The link handed to the share action until the configuration names another.
-inline constexpr const char* kDefaultShareUrl = "https://vantorra.example/share";
 
 class AdManager : public Component {
  public:
@@ -66,7 +63,9 @@ class AdManager : public Component {
   std::string MenuAdUrl;
   std::vector<int> RatingPopInLevels;
   std::vector<int> SharingPopInLevels;
-  std::string ShareUrl = kDefaultShareUrl;
+  // The link handed to the share action; the creation step starts it from the
+  // run's share link setting (AdConfigSettings).
+  std::string ShareUrl;
   std::string RateDesc, ShareDesc;
   std::array<int, 6> AdInPages{1, 0, 0, 4, 0, 6};
   std::vector<int> RotationAdsList{1, 2, 3};
@@ -146,8 +145,16 @@ class AdManager : public Component {
   // After `waitTime` s of game time, pays `coins` into the wallet and shows
   // the coins-added popup thanking for `TypeofDesc`.
   void AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
-  // The share action with the game's share link; `rewardCoins` > 0 starts the delayed reward step.
+  // The share action: `ShareUrl` handed to the web-view plug-in's "FBShare",
+  // when it is an address the engine's safe opener would take.
   void FacebookShare(int rewardCoins);
+  // The makers' social pages (AdConfigSettings), opened through the engine's
+  // safe opener; the network's key ("FacebookUsed", ...) turns "true" once
+  // its page has opened.
+  void FBLike(int rewardCoins);
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
   // A short system message.
   void ShowToast(const std::string& msg);
   // The more-games web view.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/net/network.h"
 
 namespace vt {
 namespace {
@@ -74,6 +75,9 @@ std::optional<JavaValue> WebViewDesktop::Call(std::string_view method, const Jav
   if ((method == "FBShare" || method == "shareIt") && args.size() == 1) {
     shares_.push_back(std::string(method) + JavaArgsToString(args));
     engine_.log().Write(LogLevel::Info, "web view: " + std::string(method) + " handed to the share flow");
+    // A desktop's share flow is the shared page in the browser, through the
+    // engine's safe opener (which refuses anything but a web address).
+    if (method == "FBShare" && OneText(args)) Network::Of(engine_).OpenURL(args[0].AsString());
     return JavaValue();
   }
   return std::nullopt;

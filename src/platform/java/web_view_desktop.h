@@ -52,7 +52,8 @@ class WebViewDesktop : public Subsystem {
   const std::string& preloadedMoreGames() const { return preloadedMoreGames_; }
   bool toastObjectSet() const { return toastObjSet_; }
   const std::vector<std::string>& toasts() const { return toasts_; }
-  // "FBShare(link)" and "shareIt(value)", as the recorder writes their arguments.
+  // "FBShare(link)" and "shareIt(value)", as the recorder writes their
+  // arguments; the link of "FBShare" is also opened in the browser.
   const std::vector<std::string>& shares() const { return shares_; }
 
   // The player's actions in a shown view; each does nothing when no fitting view is up.

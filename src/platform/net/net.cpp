@@ -1,6 +1,7 @@
 #include "platform/net/net.h"
 
 #include "platform/net/network.h"
+#include "platform/net/url_opener.h"
 
 namespace vt {
 
@@ -40,6 +41,14 @@ Reachability Net::internetReachability() {
 bool Net::OpenURL(const std::string& url) {
   Engine* engine = Engine::Current();
   return engine && Network::Of(*engine).OpenURL(url);
+}
+
+bool Net::CanOpenURL(const std::string& url, std::string* reason) {
+  Engine* engine = Engine::Current();
+  const net::OpenCheck check =
+      net::CheckOpenableUrl(url, engine ? Network::Of(*engine).settings().marketWebBase : NetSettings{}.marketWebBase);
+  if (reason) *reason = check.reason;
+  return check.ok;
 }
 
 }  // namespace vt

@@ -31,6 +31,8 @@ struct Net {
   // Opens a web address ("http:", "https:") or a store address ("market:") in
   // the desktop's browser; refuses every other address with a log line.
   static bool OpenURL(const std::string& url);
+  // Whether OpenURL would accept `url`, without opening it; `reason` says why not.
+  static bool CanOpenURL(const std::string& url, std::string* reason = nullptr);
 };
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +37,11 @@ OpenCheck CheckOpenableUrl(std::string_view url, const std::string& marketWebBas
   }
   if (HasControlOrSpace(url)) {
     out.reason = "address holds control characters or spaces";
+    return out;
+  }
+  if (const auto bad = std::find_if_not(url.begin(), url.end(), OpenableUrlChar); bad != url.end()) {
+    out.reason = "address holds the character '" + std::string(1, *bad) + "'";
+    if (static_cast<unsigned char>(*bad) >= 0x80) out.reason = "address holds characters outside ASCII";
     return out;
   }
   const std::string scheme = UrlScheme(url);

@@ -17,7 +17,8 @@ struct OpenCheck {
 
 // Accepts "http://host...", "https://host..." and "market://..." (mapped onto
 // `marketWebBase`); refuses every other scheme, addresses without a scheme or
-// host, and any control character or space.
+// host, any control character or space, and any character a web address
+// carries only percent-encoded or a shell acts on (see OpenableUrlChar).
 OpenCheck CheckOpenableUrl(std::string_view url, const std::string& marketWebBase);
 
 // Starts `opener` with `address` appended, without a shell, with no file

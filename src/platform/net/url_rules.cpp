@@ -27,6 +27,12 @@ bool HasControlOrSpace(std::string_view url) {
   return false;
 }
 
+bool OpenableUrlChar(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  if (std::isalnum(c)) return true;
+  return c != 0 && std::string_view("-._~:/?#[]@!&*+,=%").find(ch) != std::string_view::npos;
+}
+
 std::string LoggableUrl(std::string_view url) {
   const size_t query = url.find_first_of("?#");
   std::string base(url.substr(0, query));

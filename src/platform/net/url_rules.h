@@ -10,6 +10,14 @@ namespace vt::net {
 std::string UrlScheme(std::string_view url);
 // Any byte below 0x20, DEL or a space: such an address is refused outright.
 bool HasControlOrSpace(std::string_view url);
+// Whether an address handed to the desktop's opener may hold `c` as it is:
+// letters, digits and the characters of a web address ("-._~:/?#[]@!&*+,=%"),
+// but none outside ASCII, none that an address carries only percent-encoded
+// ("\"<>\\^`{|}") and none of the characters of a web address that a shell
+// acts on ("$'();"). The opener runs no shell, but the desktop's opener
+// script and the browser it starts are programs of their own; an address
+// that needs one of these can carry it percent-encoded.
+bool OpenableUrlChar(char c);
 // The address as it may appear in the log: control bytes escaped, user
 // information and the query left out.
 std::string LoggableUrl(std::string_view url);

@@ -2,7 +2,6 @@
 // between frames, every failure is an error result with a log line, and
 // nothing runs after the engine is gone.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,17 +20,8 @@
 #include "platform/net/network.h"
 #include "raw_server.h"
 #include "support/engine_fixture.h"
-#include "test_certificate.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "support/test_certificate.h"
+#include "support/test_payloads.h"
 
 namespace vt::test {
 namespace {
@@ -43,13 +33,7 @@ const std::vector<uint8_t> kPixels = {
     10,  20, 30, 40,  50, 60,  70, 80,  200, 210, 220, 230,
 };
 
-std::string EncodePng() {
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-      &png, 3, 2, 4, kPixels.data(), 3 * 4);
-  return png;
-}
+std::string SmallPng() { return EncodePng(3, 2, kPixels); }
 
 class DownloadTest : public EngineFixture {
  protected:
@@ -70,7 +54,7 @@ class DownloadTest : public EngineFixture {
       res.set_content("hello world", "text/plain");
     });
     srv.Get("/picture.png",
-            [](const httplib::Request&, httplib::Response& res) { res.set_content(EncodePng(), "image/png"); });
+            [](const httplib::Request&, httplib::Response& res) { res.set_content(SmallPng(), "image/png"); });
     srv.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("error page body", "text/plain");
@@ -359,26 +343,6 @@ namespace {
 
 // Answers no well-behaved server sends, from a raw socket: each one is an
 // error with its own cause, and none of them hangs or crashes a download.
-std::string GzipOfZeros(size_t bytes) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-  std::string zeros(1 << 20, '\0'), out;
-  std::vector<unsigned char> buf(1 << 16);
-  for (size_t done = 0; done < bytes; done += zeros.size()) {
-    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-    z.avail_in = static_cast<uInt>(zeros.size());
-    const int flush = done + zeros.size() >= bytes ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = buf.data();
-      z.avail_out = static_cast<uInt>(buf.size());
-      deflate(&z, flush);
-      out.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  return out;
-}
-
 struct HostileCase {
   const char* name;
   RawServer::Handler answer;

@@ -63,6 +63,17 @@ TEST_F(OpenUrlTest, EveryOtherAddressIsRefusedWithALogLine) {
       "market:",
       "market://",
       "",
+      // Characters a shell acts on, or that an address carries only percent-encoded.
+      "https://example.com/$(reboot)",
+      "https://example.com/`reboot`",
+      "https://example.com/a;reboot",
+      "https://example.com/a|reboot",
+      "https://example.com/'a'",
+      "https://example.com/a>out",
+      "https://example.com/\"a\"",
+      "https://example.com/a\\b",
+      "market://details?id=a;reboot",
+      "https://ex\xc3\xa4mple.com/",
   };
   for (auto& url : refused) {
     SCOPED_TRACE(url);
@@ -78,11 +89,17 @@ TEST_F(OpenUrlTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   fs::create_directories(dir);
   const fs::path out = dir / "argument";
   const fs::path pwned = dir / "pwned";
+  // A program that a shell would start from "&program" in the address.
+  const fs::path mark = dir / "mark";
+  {
+    std::ofstream script(mark);
+    script << "#!/bin/sh\ntouch " << pwned.string() << "\n";
+  }
+  fs::permissions(mark, fs::perms::owner_all);
   // The recorder script quotes its argument, so anything the address does to a
   // shell would come from how it was started.
   network_->settings().opener = {"sh", "-c", "printf '%s' \"$1\" > \"$0\"", out.string()};
-  const std::string url = "https://example.com/?a=1;touch${IFS}" + pwned.string() + "&b=$(touch${IFS}" +
-                          pwned.string() + ")`touch${IFS}" + pwned.string() + "`";
+  const std::string url = "https://example.com/?a=1&" + mark.string() + "&b=*";
 
   ASSERT_TRUE(Net::OpenURL(url));
   std::string got;
