@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/net/net.h"
+#include "platform/net/url_rules.h"
 #include "platform/prefs/player_prefs.h"
 #include "startup/notification_controller.h"
 #include "state/pref_keys.h"
@@ -14,6 +15,15 @@ namespace vt {
 namespace {
 
 constexpr const char* kNoInternet = "No Internet Connection to get XML data";
+
+// The configuration and its pictures come over https only, whatever plain
+// downloads the network's settings allow.
+bool IsHttps(const std::string& url, const std::string& what) {
+  if (net::UrlScheme(url) == "https") return true;
+  Debug::LogWarning("Configuration: the " + what + " address is not https (" + net::LoggableUrl(url) +
+                    "); not downloaded");
+  return false;
+}
 
 }  // namespace
 
@@ -29,6 +39,7 @@ Coroutine XMLReader::LoadAllCommonXML() {
     Debug::Log(kNoInternet);
     co_return;
   }
+  if (!IsHttps(ads->AllCommonUrl, "common document")) co_return;
   DownloadHandle h = Net::GetText(ads->AllCommonUrl);
   co_await WaitDownload(h);
   ads = AdManager::instance.get();
@@ -54,7 +65,7 @@ Coroutine XMLReader::LoadMenuAdXML() {
     Debug::Log(kNoInternet);
     co_return;
   }
-  if (ads->MenuAdUrl.empty()) co_return;
+  if (ads->MenuAdUrl.empty() || !IsHttps(ads->MenuAdUrl, "category document")) co_return;
   DownloadHandle h = Net::GetText(ads->MenuAdUrl);
   co_await WaitDownload(h);
   ads = AdManager::instance.get();
@@ -103,7 +114,7 @@ Coroutine XMLReader::DownloadImages() {
     NextMGIndex = index + 1;
     if (found >= 0) {
       ads->MgImgList[index] = ads->MgImgList[found];
-    } else {
+    } else if (IsHttps(ads->MgImgLinkList[index], "more-games image " + std::to_string(index + 1))) {
       DownloadHandle h = Net::GetImage(ads->MgImgLinkList[index]);
       co_await WaitDownload(h);
       ads = AdManager::instance.get();
@@ -121,7 +132,7 @@ Coroutine XMLReader::DownloadImages() {
 
 Coroutine XMLReader::LoadMenuAd() {
   AdManager* ads = AdManager::instance.get();
-  if (!ads) co_return;
+  if (!ads || !IsHttps(ads->MenuAdImgLink, "house-ad image")) co_return;
   DownloadHandle h = Net::GetImage(ads->MenuAdImgLink);
   co_await WaitDownload(h);
   ads = AdManager::instance.get();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 
 namespace vt::test {
 
@@ -31,6 +32,8 @@ void TlsServer::Connection::Nap(double seconds) const {
 bool TlsServer::Connection::stopping() const { return server_.stopping_; }
 
 TlsServer::TlsServer(Handler handler) : handler_(std::move(handler)) {
+  // OpenSSL writes with write(2): a client that hung up must not end the test program.
+  std::signal(SIGPIPE, SIG_IGN);
   static std::atomic<int> counter{0};
   folder_ = std::filesystem::path(::testing::TempDir()) /
             ("vt-tls-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -73,6 +73,8 @@ class PrefStore : public Subsystem {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
   }
+  // Every value held, by key.
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   void SetInt(std::string_view key, std::int32_t value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
