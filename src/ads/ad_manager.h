@@ -146,11 +146,12 @@ class AdManager : public Component {
   // the coins-added popup thanking for `TypeofDesc`.
   void AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
   // The share action: `ShareUrl` handed to the web-view plug-in's "FBShare",
-  // when it is an address the engine's safe opener would take.
+  // when it is an address the engine's safe opener would take; then
+  // `rewardCoins` > 0 starts the delayed reward step.
   void FacebookShare(int rewardCoins);
   // The makers' social pages (AdConfigSettings), opened through the engine's
-  // safe opener; the network's key ("FacebookUsed", ...) turns "true" once
-  // its page has opened.
+  // safe opener. Once its page has opened, the network's key ("FacebookUsed",
+  // ...) turns "true" and `rewardCoins` > 0 starts the delayed reward step.
   void FBLike(int rewardCoins);
   void YoutubeSubscribe(int rewardCoins);
   void TwitterFollow(int rewardCoins);

@@ -86,11 +86,14 @@ TEST_F(AdLinksTest, HostileAddressesFromADocumentAreRefusedWithALogLine) {
 TEST_F(AdLinksTest, SocialPagesComeFromTheSettingsAndMarkTheirNetworkOnceOpened) {
   settings_.youtubeChannel = "https://video.example/c/vantorra";
   settings_.twitterPage = "javascript:alert(1)";
-  ads_->FBLike(0);
+  PlayerPrefs::SetInt(pref_key::money, 1000);
+  ads_->FBLike(100);
   ads_->YoutubeSubscribe(0);
   LogCapture log;
-  ads_->TwitterFollow(0);
+  ads_->TwitterFollow(100);
   ads_->InstagramFollow(0);
+  Seconds(2.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_key::money), 1100) << "the refused page earns nothing";
   EXPECT_EQ(net_.openedUrls(),
             (std::vector<std::string>{"https://vantorra.example/social/facebook", "https://video.example/c/vantorra",
                                       "https://vantorra.example/social/instagram"}));
