@@ -73,6 +73,7 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
+  btDbvtNode* solidLeaf = nullptr;                       // a static solid's leaf in the wheels' ray tree
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
   Vec3 syncedScale{1};
@@ -222,6 +223,14 @@ struct PhysicsWorld::Impl {
     staticsChangedAt = steps;
   }
   void RebuildRestingTree();
+  // Static solids (not triggers) in a tree of their own, walked by the
+  // wheels' rays instead of the broadphase: its resting tree holds every
+  // static trigger too (on a track most of its resting objects), which a
+  // wheel ray never hits but walks through. Leaves are the objects.
+  btDbvt solidStatics;
+  btAlignedObjectArray<const btDbvtNode*> rayStack;  // reused by each wheel ray
+  void PlaceSolidStatic(detail::ColliderRecord* c);  // adds or moves its leaf
+  void RemoveSolidStatic(detail::ColliderRecord* c);
   // Shared triangle meshes by source mesh (never iterated: order does not matter).
   std::map<const PhysicsMesh*, std::weak_ptr<void>> meshCache;
 

@@ -191,6 +191,43 @@ TEST_F(WheelTest, WheelsWithoutContactLetTheBodyDown) {
   }
 }
 
+// Wheels find what lies under them wherever the world holds it: a static
+// collider where it was moved to and gone once destroyed, another body, never
+// a trigger.
+TEST_F(WheelTest, WheelsStandOnMovedStaticsAndOtherBodiesButNotTriggers) {
+  const float ride = 0.3f + (kTravel - kMass * kG / 4 / kSpring) + kRadius;  // centre above the ground
+  auto* ground = Ground(0);
+  auto* trigger = Box("Trigger", {0, 0.5f, 0}, {20, 1, 20});
+  trigger->GetComponent<BoxCollider>()->setIsTrigger(true);
+  Car car = MakeCar({0, 1.5f, 0});
+  Seconds(3);
+  EXPECT_NEAR(car.root->transform().position().y, ride, 0.01f) << "stands through the trigger";
+
+  auto* raised = Box("Raised", {500, 0, 0}, {20, 1, 20});  // its top at 0.5, far off
+  Frames(1);
+  raised->transform().setPosition({0, 0, 0});
+  car.rb->WakeUp();  // a resting body keeps its last contacts
+  Seconds(3);
+  EXPECT_NEAR(car.root->transform().position().y, 0.5f + ride, 0.01f) << "stands on the moved ground";
+
+  auto* deck = Box("Deck", {0, 0.5f + 0.5f, 0}, {8, 1, 8});
+  Body(deck, 1)->setIsKinematic(true);
+  car.root->transform().setPosition({0, 1.0f + 1.5f, 0});
+  Seconds(3);
+  EXPECT_NEAR(car.root->transform().position().y, 1.5f + ride, 0.01f) << "stands on a body";
+  WheelHit hit;
+  ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+  EXPECT_EQ(hit.collider, deck->GetComponent<BoxCollider>());
+
+  GameObject::Destroy(deck);
+  GameObject::Destroy(raised);
+  GameObject::Destroy(ground);
+  Frames(1);
+  car.rb->WakeUp();
+  Frames(1);
+  for (auto* w : car.wheels) EXPECT_FALSE(w->isGrounded()) << "nothing left under it";
+}
+
 TEST_F(WheelTest, KinematicBodyIgnoresItsWheelsAndMotorTorqueWakesASleepingOne) {
   Ground(0);
   Car car = MakeCar({0, 1, 0});
