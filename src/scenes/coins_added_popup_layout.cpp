@@ -19,7 +19,7 @@ CoinsAddedPopUp* BuildCoinsAddedPopUp(GameObject* parent) {
   GameObject* panel = Fill("Backdrop", holder, kScreen, kDim);
   GameObject* box = Card("PopUp", panel, {390, 150, 500, 420}, kPopup, 32);
   Card("Band", box, {390, 150, 500, 80}, kGold, 32)->GetComponent<Image>()->raycastTarget = false;
-  Label("Title", box, {390, 150, 500, 80}, "COINS ADDED", 42, kInk);
+  Label("Title", box, {400, 150, 400, 80}, "COINS ADDED", 42, kInk);
   PictureImage("Coin", box, {580, 248, 120, 120}, menu_icons::Get(Icon::Coin), kGold);
   Text* desc = Label("Desc", box, {410, 372, 460, 50}, "Thank you!", 32, kWhite);
   Text* amount = Label("RewardDesc", box, {410, 418, 460, 44}, "", 28, kGold);
