@@ -147,6 +147,7 @@ void AdManager::LoadFirstScene() {
       PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
       // Closing the page comes back here.
       page->SetActive(true);
+      if (observer.popup) observer.popup("welcome gift");
       return;
     }
     // Without a gift page the gift stays owed (the key is not written) and the
@@ -183,6 +184,7 @@ void AdManager::OnSceneLoaded(const SceneInfo& scene) {
     if (GameObject* page = MenuAdPage.get()) {
       page->SetActive(true);
       IsMenuAdOpened = true;
+      if (observer.popup) observer.popup("menu house ad");
     } else {
       Debug::Log("AdManager: the menu house ad has no page to open in");
     }
@@ -219,11 +221,11 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
       break;
     case PageType::LvlSelection:
       RequestRewardVideo();
-      if (s[1] == 2) ShowAdLater(LsAdDelay);
+      if (s[1] == 2) ShowAdLater(LsAdDelay, CurrentPage);
       break;
     case PageType::Upgrade:
       RequestRewardVideo();
-      if (s[2] == 3) ShowAdLater(UpgradeAdDelay);
+      if (s[2] == 3) ShowAdLater(UpgradeAdDelay, CurrentPage);
       break;
     case PageType::InGame:
       RequestRewardVideo();
@@ -231,22 +233,28 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
       break;
     case PageType::LC:
       CheckAndDisplayPopUp(LvlNo);
-      if (s[3] == 4) ShowAdLater(LcAdDelay);
+      if (s[3] == 4) ShowAdLater(LcAdDelay, CurrentPage);
       UnlockAchievements(LvlNo);
       if (score > 0) SubmitScore(score);
       break;
     case PageType::LF:
-      if (s[5] == 6) ShowAdLater(LfAdDelay);
+      if (s[5] == 6) ShowAdLater(LfAdDelay, CurrentPage);
       break;
     case PageType::PreLF:
-      if (s[4] == 5) ShowAdLater(PreLfAdDelay);
+      if (s[4] == 5) ShowAdLater(PreLfAdDelay, CurrentPage);
       break;
   }
 }
 
-void AdManager::ShowAdLater(float delay) {
+void AdManager::ShowAdLater(float delay, PageType page) {
   // Several may be pending at once; each runs its own spacing check.
-  Invoke([this] { ShowAd(); }, std::max(0.f, delay));
+  Invoke(
+      [this, page] {
+        showFor_ = page;
+        ShowAd();
+        showFor_.reset();
+      },
+      std::max(0.f, delay));
 }
 
 void AdManager::RequestAd() {
@@ -270,13 +278,16 @@ void AdManager::ShowAd() {
   const bool valid = AdIndexAtRAdsList >= 0 && static_cast<size_t>(AdIndexAtRAdsList) < RotationAdsList.size();
   if (!valid || now < LastAdShownTime + AdDelay) {
     Debug::LogWarning("------- Wait for addelay or Ads Not Activated");
+    if (observer.interstitial) observer.interstitial(showFor_, valid ? kRefusedBySpacing : kNoSlot);
     return;
   }
   const int code = RotationAdsList[static_cast<size_t>(AdIndexAtRAdsList)];
-  if (const char* network = AdNetworkName(code))
+  const char* network = AdNetworkName(code);
+  if (network)
     Debug::Log("------------ Interstitial shown: network " + std::to_string(code) + " (" + network + ")");
   else
     Debug::LogWarning("----------- Ads Not Activated");
+  if (observer.interstitial) observer.interstitial(showFor_, network ? code : 0);
   // A code that names no network still counts as shown.
   LastAdShownTime = now;
   RotationAdCheckCount = 0;
@@ -286,12 +297,22 @@ void AdManager::ShowAd() {
 bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
   const bool online = isWifi_OR_Data_Availble();
   if (online && Contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString(pref_key::IsRated, "false") == "false") {
-    Invoke([this] { ShowRatePopUp(); }, PopUpDelayTime);
+    Invoke(
+        [this] {
+          ShowRatePopUp();
+          if (observer.popup) observer.popup("rate");
+        },
+        PopUpDelayTime);
     return true;
   }
   if (online && Contains(SharingPopInLevels, LvlNo) &&
       PlayerPrefs::GetString(pref_key::IsFBShared, "false") == "false") {
-    Invoke([this] { ShowSharePopUp(); }, PopUpDelayTime);
+    Invoke(
+        [this] {
+          ShowSharePopUp();
+          if (observer.popup) observer.popup("share");
+        },
+        PopUpDelayTime);
     return true;
   }
   return false;

@@ -10,6 +10,7 @@
 // step when it is null.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,19 @@ class AdManager : public Component {
   std::vector<PicturePtr> MgImgList;
   std::vector<std::string> MgImgLinkList, MgLinkToList;
 
+  // Told of each interstitial decision and each popup shown (the ad-policy
+  // simulation counts them); unset in the game.
+  struct PolicyObserver {
+    // The page whose report scheduled the show (none for a direct call), and
+    // the network code shown (0: none activated), kRefusedBySpacing or kNoSlot.
+    std::function<void(std::optional<PageType> page, int code)> interstitial;
+    // "welcome gift", "menu house ad", "rate" or "share".
+    std::function<void(const char* popup)> popup;
+  };
+  static constexpr int kRefusedBySpacing = -1;
+  static constexpr int kNoSlot = -2;
+  PolicyObserver observer;
+
   // Fixed: seconds from the level complete report to the rate or share popup.
   static constexpr float PopUpDelayTime = 1.f;
 
@@ -169,7 +183,8 @@ class AdManager : public Component {
 
  private:
   void OnSceneLoaded(const SceneInfo& scene);
-  void ShowAdLater(float delay);
+  void ShowAdLater(float delay, PageType page);
+  std::optional<PageType> showFor_;  // the page of the ShowAd now running
   // Plays the current slot's video and advances the rotation; true when a video started.
   bool PlayRewardVideo();
   void DeliverVideoReward();

@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& s, T& out) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
-  bool stakeGiven = false, maxSecondsGiven = false;
+  bool stakeGiven = false, maxSecondsGiven = false, sessionsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     // "--level=3" is "--level 3".
     std::string a = args[i];
@@ -143,6 +143,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.notificationTag = v;
     } else if (a == "--notifications") {
       o.listNotifications = true;
+    } else if (a == "--simulate-ads") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--simulate-ads needs a configuration file"};
+      o.simulateAds = v;
+    } else if (a == "--sessions") {
+      sessionsGiven = true;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.sessions) || o.sessions < 1 || o.sessions > 1000)
+        return {o, "--sessions needs a count from 1 to 1000, got '" + v + "'"};
     } else {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;
@@ -154,6 +163,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.window.screenshot && !window) return {o, "--screenshot needs the window (not --headless or --race)"};
   if (stakeGiven && !o.multiplayer) return {o, "--stake needs --multiplayer"};
   if (maxSecondsGiven && !o.race) return {o, "--max-seconds ends a --race run; it needs --race"};
+  if (sessionsGiven && !o.simulateAds) return {o, "--sessions counts --simulate-ads sessions; it needs --simulate-ads"};
   return r;
 }
 
@@ -212,6 +222,14 @@ Options:
   --notification-tag TAG start as if opened from the notification tagged TAG
   --notifications        print the pending notifications of the data folder, one JSON object a
                          line in due order (id, tag, title, text, due, special), and exit
+  --simulate-ads FILE    the ad-policy simulation: --sessions N (default 3) launches of the game,
+                         headless on a data folder of their own, each a scripted session (races
+                         won by the autopilot and lost by a careless driver, revives by video,
+                         retries) with FILE as the common ad configuration; prints per session
+                         and in total the interstitials by page and network, the shows refused
+                         by the spacing, the popups and the minutes of play between
+                         interstitials (the same --seed gives the same figures)
+  --sessions N           the number of --simulate-ads sessions, 1 to 1000
 
 Race result (--race), keys of the JSON line: outcome ("complete", "fail" or "none"), level,
 single_player, clock, damage, money_before, money_after, levels_unlock_before,

@@ -58,6 +58,9 @@ struct Options {
   std::optional<std::string> notificationTag;
   // Print the pending notifications and exit.
   bool listNotifications = false;
+  // --simulate-ads CONFIG.xml: the ad-policy simulation on that configuration (app/ad_simulation.h).
+  std::optional<std::string> simulateAds;
+  int sessions = 3;
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_simulation.h"
 #include "app/command_line.h"
 #include "app/data_folder_claim.h"
 #include "app/headless_run.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   }
   // Listing only reads the record, so it runs beside a game on the same folder.
   if (parsed.options.listNotifications) return vt::app::ListNotifications(parsed.options, std::cout, std::cerr);
+  // The simulation plays on a folder of its own.
+  if (parsed.options.simulateAds) return vt::app::RunAdSimulation(parsed.options, std::cout, std::cerr);
   std::unique_ptr<vt::DataFolderLock> lock;  // held until the process ends
   if (auto refused = vt::app::ClaimDataFolder(parsed.options, lock, std::cerr)) return *refused;
   if (parsed.options.race) return vt::app::RunRace(parsed.options);

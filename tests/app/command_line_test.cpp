@@ -33,18 +33,24 @@ TEST(CommandLineFlagsTest, ValuesAfterAnEqualsSignAndFlagsARunCannotUse) {
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.startRace);
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
   EXPECT_FALSE(VersionText().empty());
+  auto sim = ParseCommandLine({"--simulate-ads", "c.xml", "--sessions=7", "--seed", "9"});
+  ASSERT_EQ(sim.error, "");
+  EXPECT_EQ(*sim.options.simulateAds, "c.xml");
+  EXPECT_EQ(sim.options.sessions, 7);
 
   struct Bad {
     std::vector<std::string> args;
     const char* says;
   };
-  for (const Bad& b : {Bad{{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
-                       Bad{{"--race", "--screenshot", "a.png"}, "--screenshot needs the window"},
-                       Bad{{"--race", "--stake", "1000"}, "--stake needs --multiplayer"},
-                       Bad{{"--max-seconds", "5"}, "--max-seconds ends a --race run"},
-                       Bad{{"--headless", "--max-seconds", "5"}, "--max-seconds ends a --race run"},
-                       Bad{{"--headless=yes"}, "--headless takes no value"},
-                       Bad{{"--level="}, "--level needs a level from 1 to 15"}}) {
+  for (const Bad& b :
+       {Bad{{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        Bad{{"--race", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        Bad{{"--race", "--stake", "1000"}, "--stake needs --multiplayer"},
+        Bad{{"--max-seconds", "5"}, "--max-seconds ends a --race run"},
+        Bad{{"--headless", "--max-seconds", "5"}, "--max-seconds ends a --race run"},
+        Bad{{"--headless=yes"}, "--headless takes no value"}, Bad{{"--level="}, "--level needs a level from 1 to 15"},
+        Bad{{"--sessions", "4"}, "--sessions counts --simulate-ads sessions"},
+        Bad{{"--simulate-ads", "c.xml", "--sessions", "0"}, "--sessions needs a count from 1 to 1000"}}) {
     EXPECT_NE(ParseCommandLine(b.args).error.find(b.says), std::string::npos) << b.args[0] << " " << b.says;
   }
 }
