@@ -45,7 +45,15 @@ class LayerFilter final : public btOverlapFilterCallback {
 bool ObjectRecord::dynamic() const { return kind == ObjectKind::Body && body && !body->rb->isKinematic(); }
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools (4,096 contact manifolds and as many pair
+  // algorithms, 4.4 MB) are written through when made, page by page, which a
+  // race's start pays for. A race keeps fewer than a hundred (62 at most on
+  // levels 10 and 15 with their traffic), and past a pool's end Bullet
+  // allocates each one by itself.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
