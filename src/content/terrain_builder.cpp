@@ -240,16 +240,27 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
 
 namespace {
 
-std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData& track, int x0, int z0, int step) {
+// Two triangles a cell over an n x n grid of vertices, row by row.
+void GridTriangles(Mesh& m, int n) {
+  for (int k = 0; k + 1 < n; ++k)
+    for (int i = 0; i + 1 < n; ++i) {
+      auto a = static_cast<uint32_t>(k * n + i);
+      auto b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+}
+
+// A render tile: every sample of its cells, coloured and lit.
+Mesh TileMesh(const TerrainShape& shape, const TrackData& track, int x0, int z0) {
   const Heightfield& f = *shape.field;
   const float hw = track.roadWidth * 0.5f;
   const TerrainLook& look = track.terrain;
   Mesh m;
-  int n = kTileCells / step + 1;
+  const int n = kTileCells + 1;
   Hills tint(track.seed + 101u, 23.f);
   for (int k = 0; k < n; ++k) {
     for (int i = 0; i < n; ++i) {
-      int ix = x0 + i * step, iz = z0 + k * step;
+      int ix = x0 + i, iz = z0 + k;
       float x = shape.origin.x + static_cast<float>(ix) * shape.spacing;
       float z = shape.origin.z + static_cast<float>(iz) * shape.spacing;
       float h = f.At(ix, iz);
@@ -267,13 +278,23 @@ std::shared_ptr<const Mesh> TileMesh(const TerrainShape& shape, const TrackData&
       m.colors.push_back(c);
     }
   }
-  for (int k = 0; k + 1 < n; ++k)
-    for (int i = 0; i + 1 < n; ++i) {
-      auto a = static_cast<uint32_t>(k * n + i);
-      auto b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+  GridTriangles(m, n);
+  return m;
+}
+
+// The tile seen from afar: every other sample of the near tile's, as they are.
+Mesh FarTileMesh(const Mesh& near) {
+  const int n = kTileCells + 1, far = kTileCells / 2 + 1;
+  Mesh m;
+  for (int k = 0; k < n; k += 2)
+    for (int i = 0; i < n; i += 2) {
+      auto v = static_cast<size_t>(k * n + i);
+      m.positions.push_back(near.positions[v]);
+      m.normals.push_back(near.normals[v]);
+      m.colors.push_back(near.colors[v]);
     }
-  return Share(std::move(m));
+  GridTriangles(m, far);
+  return m;
 }
 
 }  // namespace
@@ -292,9 +313,9 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
     for (int tx = 0; tx < tilesX; ++tx) {
       GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
       auto* r = tile->AddComponent<MeshRenderer>();
-      r->setSharedMesh(TileMesh(shape, track, tx * kTileCells, tz * kTileCells, 1));
-      r->setFarMesh(TileMesh(shape, track, tx * kTileCells, tz * kTileCells, 2),
-                    static_cast<float>(kTileCells) * shape.spacing * 1.5f);
+      Mesh near = TileMesh(shape, track, tx * kTileCells, tz * kTileCells);
+      r->setFarMesh(Share(FarTileMesh(near)), static_cast<float>(kTileCells) * shape.spacing * 1.5f);
+      r->setSharedMesh(Share(std::move(near)));
     }
   return terrain;
 }
