@@ -145,25 +145,36 @@ Quat RoadPath::RotationAt(float s, bool reverse) const {
 
 RoadPoint RoadPath::Refine(int around, float x, float z) const {
   int n = static_cast<int>(samples_.size());
-  RoadPoint best;
-  best.distance = 1e30f;
+  // The nearest segment first; the point's other values once, from it.
+  float bestD = 1e30f, bestT = 0;
+  int bestI = -1;
   for (int i = std::max(0, around - 6); i < std::min(n - 1, around + 6); ++i) {
     const Vec3& a = samples_[i].position;
     const Vec3& b = samples_[i + 1].position;
     Vec2 ab{b.x - a.x, b.z - a.z};
     Vec2 ap{x - a.x, z - a.z};
     float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
-    Vec2 c = Vec2(a.x, a.z) + ab * t;
-    float d = glm::length(Vec2(x, z) - c);
-    if (d < best.distance) {
-      best.distance = d;
-      best.index = i;
-      best.s = samples_[i].s + (samples_[i + 1].s - samples_[i].s) * t;
-      best.height = a.y + (b.y - a.y) * t;
-      Vec3 right = glm::mix(samples_[i].right, samples_[i + 1].right, t);
-      best.lateral = (x - c.x) * right.x + (z - c.y) * right.z;
+    float d = glm::length(Vec2(x, z) - (Vec2(a.x, a.z) + ab * t));
+    if (d < bestD) {
+      bestD = d;
+      bestI = i;
+      bestT = t;
     }
   }
+  RoadPoint best;
+  best.distance = bestD;
+  if (bestI < 0) return best;
+  const int i = bestI;
+  const float t = bestT;
+  const Vec3& a = samples_[i].position;
+  const Vec3& b = samples_[i + 1].position;
+  Vec2 ab{b.x - a.x, b.z - a.z};
+  Vec2 c = Vec2(a.x, a.z) + ab * t;
+  best.index = i;
+  best.s = samples_[i].s + (samples_[i + 1].s - samples_[i].s) * t;
+  best.height = a.y + (b.y - a.y) * t;
+  Vec3 right = glm::mix(samples_[i].right, samples_[i + 1].right, t);
+  best.lateral = (x - c.x) * right.x + (z - c.y) * right.z;
   return best;
 }
 
