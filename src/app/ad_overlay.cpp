@@ -44,6 +44,14 @@ void LabelButton(const char* name, GameObject* parent, const Rect& r, const std:
 
 }  // namespace
 
+AdOverlay* AdOverlay::CreateForPlayer(Engine& engine) {
+  PublisherSdk* sdk = PublisherSdk::Of(engine);
+  if (!sdk) sdk = &PublisherSdk::Install(engine);
+  sdk->settings().autoCloseAfter = std::nullopt;
+  sdk->settings().exitAdAnswerAfter = std::nullopt;
+  return Create();
+}
+
 AdOverlay* AdOverlay::Create() {
   GameObject* root = GameObject::Create("AdOverlay");
   GameObject::DontDestroyOnLoad(root);

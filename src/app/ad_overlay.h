@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/ref.h"
 
 namespace vt {
@@ -37,6 +38,9 @@ class AdOverlay final : public Component {
 
   // Creates the overlay's canvas (kept across scene loads) with both panels hidden.
   static AdOverlay* Create();
+  // The stand-ins' ads wait for the player to close them on the overlay, as
+  // in a window (a replay of a windowed race plays them so too): the overlay.
+  static AdOverlay* CreateForPlayer(Engine& engine);
 
   Ref<GameObject> interstitial;  // "AdOverlay/Interstitial"
   Ref<Text> placement;

@@ -129,6 +129,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (v.rfind("https://", 0) != 0) return {o, "--config-host needs an https:// address, got '" + v + "'"};
       while (!v.empty() && v.back() == '/') v.pop_back();
       o.configHost = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--replay needs a file name"};
+      o.replay = v;
     } else if (a == "--stand-ins") {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--stand-ins needs a file name"};
@@ -161,6 +165,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   // Flags the run would silently ignore.
   const bool window = !o.headless && !o.race;
   if (o.window.screenshot && !window) return {o, "--screenshot needs the window (not --headless or --race)"};
+  if (o.replay && (o.race || o.startRace || o.autopilot || o.video || o.script))
+    return {o,
+            "--replay plays the recorded race as it was; it takes no --race, --level, --multiplayer, --stake, "
+            "--autopilot, --video or --script"};
   if (stakeGiven && !o.multiplayer) return {o, "--stake needs --multiplayer"};
   if (maxSecondsGiven && !o.race) return {o, "--max-seconds ends a --race run; it needs --race"};
   if (sessionsGiven && !o.simulateAds) return {o, "--sessions counts --simulate-ads sessions; it needs --simulate-ads"};
@@ -213,6 +221,12 @@ Options:
                          or none (no video ready)
   --max-seconds T        end the race run after T seconds (default 600); a race otherwise ends
                          10 s of game time after it is won or lost
+  --replay FILE          play the recorded race FILE back: in the window with the race camera
+                         (Space or the pad's A pauses, 1-4 or the shoulder buttons set the speed
+                         to 0.5x, 1x, 2x or 4x, Escape ends; or the buttons at the bottom); with
+                         --headless, print its race line (as --race does), which matches the
+                         recorded run's. Every race is recorded into the data folder's "replays"
+                         folder (the last 20, and each level's best run: its ghost)
   --config-host URL      the host serving the ad configuration documents (https; default: the
                          game's host in a window, none in a headless run)
   --stand-ins FILE       the desktop stand-ins' settings (JSON): the publisher SDK's start and ad

@@ -50,6 +50,10 @@ struct Options {
   std::optional<std::string> video;
   double maxSeconds = 600;
 
+  // Play this recorded race back: in the window, or headless printing its
+  // race line.
+  std::optional<std::string> replay;
+
   // The desktop stand-ins' settings file (see app/stand_in_settings.h).
   std::optional<std::string> standIns;
   // The notifications' clock at start-up, in seconds since 1970.

@@ -26,6 +26,7 @@
 #include "platform/render/null_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "replay/replay_recorder.h"
 #include "scenes/build_list.h"
 #include "startup/my_notification.h"
 
@@ -125,6 +126,10 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   GamepadNavigation::Create();
   DrivingInput::Create();
   RaceEffectSounds::Create();
+  // Every race is recorded, except the replay of one.
+  if (!options.replay)
+    e.AddSubsystem<replay::ReplayRecorder>(e, folder / replay::ReplayLibrary::kFolderName, mode == RunMode::Windowed,
+                                           options.autopilot);
   scenes::RegisterBuildList();
   return engine;
 }

@@ -10,7 +10,9 @@
 #include "app/headless_run.h"
 #include "app/notification_list.h"
 #include "app/race_run.h"
+#include "app/replay_window.h"
 #include "app/window_run.h"
+#include "replay/replay_library.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,6 +35,17 @@ int main(int argc, char** argv) {
   if (parsed.options.simulateAds) return vt::app::RunAdSimulation(parsed.options, std::cout, std::cerr);
   std::unique_ptr<vt::DataFolderLock> lock;  // held until the process ends
   if (auto refused = vt::app::ClaimDataFolder(parsed.options, lock, std::cerr)) return *refused;
+  if (parsed.options.replay) {
+    // A file from anywhere: read bounded and checked before anything of it is used.
+    std::string why;
+    auto replay = vt::replay::ReplayLibrary::Load(*parsed.options.replay, &why);
+    if (!replay) {
+      std::cerr << "vantorra: error: replay " << *parsed.options.replay << " " << why << "\n";
+      return 2;
+    }
+    if (parsed.options.headless) return vt::app::RunReplayHeadless(parsed.options, std::move(*replay));
+    return vt::app::RunReplayWindowed(parsed.options, std::move(*replay));
+  }
   if (parsed.options.race) return vt::app::RunRace(parsed.options);
   if (!parsed.options.headless) {
     // A level or a mode on the command line starts a race at once; else the game starts at the splash.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 #include "ads/rewarded_video.h"
+#include "app/ad_overlay.h"
 #include "app/engine_setup.h"
 #include "app/race_autopilot.h"
 #include "app/scenario_runner.h"
@@ -67,25 +69,37 @@ void RaceWatch::EndFrame() {
   }
 }
 
-RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err)
+RaceRun::RaceRun(const Options& options, std::ostream& out, std::ostream& err, std::optional<replay::Replay> replay)
     : options_(options), out_(out), err_(err) {
+  if (replay) options_.replay = options_.replay.value_or("replay");
   engine_ = CreateEngine(options_, RunMode::Headless);
   Engine& e = *engine_;
-  watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
-  if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
+  if (replay) {
+    // The recording says how long the run is, and how it was driven.
+    const bool autopilot = replay->autopilot, windowed = replay->windowed;
+    player_ = &e.AddSubsystem<replay::ReplayPlayer>(e, std::move(*replay), true);
+    watch_ = &e.AddSubsystem<RaceWatch>(e, std::numeric_limits<double>::infinity(),
+                                        static_cast<long long>(player_->frameCount()));
+    if (autopilot) e.AddSubsystem<RaceAutopilot>();
+    if (windowed) AdOverlay::CreateForPlayer(e);
+    player_->Begin();
+  } else {
+    watch_ = &e.AddSubsystem<RaceWatch>(e, options_.maxSeconds, options_.frames ? *options_.frames : -1);
+    if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
-  VideoAdNetwork& videos = VideoAdNetwork::Of(e);
-  if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
-  if (options_.video) {
-    if (*options_.video == "none")
-      videos.settings().ready = false;
-    else if (auto result = ParseVideoResult(*options_.video))
-      videos.settings().result = *result;
+    VideoAdNetwork& videos = VideoAdNetwork::Of(e);
+    if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
+    if (options_.video) {
+      if (*options_.video == "none")
+        videos.settings().ready = false;
+      else if (auto result = ParseVideoResult(*options_.video))
+        videos.settings().result = *result;
+    }
+
+    Menu::isSinglePlayer = !options_.multiplayer;
+    LevelSelectionPage::CurrentLevel = options_.level;
+    SelectMultiLevel::BetAmount = options_.stake;
   }
-
-  Menu::isSinglePlayer = !options_.multiplayer;
-  LevelSelectionPage::CurrentLevel = options_.level;
-  SelectMultiLevel::BetAmount = options_.stake;
   moneyBefore_ = StoredInt(pref_key::money);
   unlockBefore_ = StoredInt(pref_key::LEVELSUNLOCK);
   SceneManager::LoadSceneImmediately(scenes::kRaceScene);
@@ -105,7 +119,13 @@ bool RaceRun::Step() {
   if (engine_->quitRequested()) return false;
   // --frames N: at most N frames (0: the race as built, not stepped).
   if (options_.frames && engine_->time().frameCount >= *options_.frames) return false;
-  engine_->Step(ScenarioRunner::kFrame);
+  float dt = ScenarioRunner::kFrame;
+  if (player_) {
+    std::optional<float> next = player_->NextFrame();
+    if (!next) return false;
+    dt = *next;
+  }
+  engine_->Step(dt);
   return !engine_->quitRequested();
 }
 
@@ -145,6 +165,18 @@ int RunRace(const Options& options) {
   if (code == 0)
     while (run.Step()) {
     }
+  std::cout.flush();
+  std::cout << run.Summary().dump() << "\n";
+  std::cout.flush();
+  return code;
+}
+
+int RunReplayHeadless(const Options& options, replay::Replay replay) {
+  RaceRun run(options, std::cout, std::cerr, std::move(replay));
+  while (run.Step()) {
+  }
+  // A race that left its recording is said on standard error, and in the code.
+  const int code = run.player()->divergedAt() ? 1 : 0;
   std::cout.flush();
   std::cout << run.Summary().dump() << "\n";
   std::cout.flush();

@@ -10,12 +10,14 @@
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "race/ui_manager.h"
+#include "replay/replay_player.h"
 
 namespace vt::app {
 
@@ -53,14 +55,18 @@ class RaceWatch : public Subsystem {
 
 class RaceRun {
  public:
-  // Sets the static race parameters from `options` and loads "Theme_1".
-  RaceRun(const Options& options, std::ostream& out, std::ostream& err);
+  // Sets the static race parameters from `options` and loads "Theme_1"; with
+  // `replay`, the recorded race is played back instead, frame by frame.
+  RaceRun(const Options& options, std::ostream& out, std::ostream& err,
+          std::optional<replay::Replay> replay = std::nullopt);
   ~RaceRun();
   RaceRun(const RaceRun&) = delete;
   RaceRun& operator=(const RaceRun&) = delete;
 
   Engine& engine() { return *engine_; }
   RaceWatch& watch() { return *watch_; }
+  // The replay being played back, or null.
+  replay::ReplayPlayer* player() { return player_; }
 
   // Runs the script if one was given (0, or the runner's error code).
   int RunScript();
@@ -75,11 +81,14 @@ class RaceRun {
   std::ostream& err_;
   std::unique_ptr<Engine> engine_;
   RaceWatch* watch_ = nullptr;
+  replay::ReplayPlayer* player_ = nullptr;
   int moneyBefore_ = 0;
   int unlockBefore_ = 0;
 };
 
 // The whole race command: script, race, JSON line. Returns the exit code.
 int RunRace(const Options& options);
+// --headless --replay: the recorded race played back, its JSON line.
+int RunReplayHeadless(const Options& options, replay::Replay replay);
 
 }  // namespace vt::app

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "ads/rewarded_video.h"
@@ -27,6 +28,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "race/ingame_manager.h"
+#include "replay/replay_recorder.h"
 #include "scenes/build_list.h"
 
 namespace vt::app {
@@ -38,8 +40,9 @@ namespace {
 
 }  // namespace
 
-WindowRun::WindowRun(const Options& options, bool startRace, bool hidden)
+WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::optional<replay::Replay> replay)
     : options_(options), renderScale_(options.window.renderScale) {
+  if (replay) options_.replay = options_.replay.value_or("replay");
   music_ = synth::MakeMusicInBackground();
   WindowConfig config;
   config.width = options.window.width;
@@ -78,20 +81,21 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden)
     Debug::LogWarning("sound: " + audioError + "; playing silently");
 
   // The player closes the stand-ins' ads and videos here.
-  PublisherSdk* sdk = PublisherSdk::Of(e);
-  if (!sdk) sdk = &PublisherSdk::Install(e);
-  sdk->settings().autoCloseAfter = std::nullopt;
-  sdk->settings().exitAdAnswerAfter = std::nullopt;
-  AdOverlay* overlay = AdOverlay::Create();
+  // A replay of a headless race closes its ads as that race did.
+  AdOverlay* overlay = replay && !replay->windowed ? AdOverlay::Create() : AdOverlay::CreateForPlayer(e);
   // Said once on screen; the log has the details.
   if (const auto* store = e.Get<PrefStore>(); store && store->readOnly())
     overlay->Notify("Saved progress is read-only: it cannot be written now. Changes are kept until it can.");
   else if (store && !store->persistent())
     overlay->Notify("Progress cannot be saved in " + store->file().parent_path().string() + " (see the log).");
   RaceSounds::Create();
-  if (options_.autopilot) e.AddSubsystem<RaceAutopilot>();
+  if (replay ? replay->autopilot : options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
-  if (startRace) {
+  if (replay) {
+    player_ = &e.AddSubsystem<replay::ReplayPlayer>(e, std::move(*replay), false);
+    player_->Begin();
+    SceneManager::LoadSceneImmediately(scenes::kRaceScene);
+  } else if (startRace) {
     VideoAdNetwork& videos = VideoAdNetwork::Of(e);
     if (!videos.isInitialized()) videos.Initialize(kRewardedVideoGameId);
     Menu::isSinglePlayer = !options_.multiplayer;
@@ -124,15 +128,20 @@ void WindowRun::Resized() {
 }
 
 void WindowRun::SetFocus(bool focused) {
+  // A replay plays the pauses it recorded, not the window's.
+  if (player_) return;
+  auto* recorder = engine_->Get<replay::ReplayRecorder>();
   if (!focused) {
     if (auto* in = engine_->Get<InputSystem>()) in->ReleaseAll();
     if (options_.window.pauseOnFocusLoss && !pausedByFocus_) {
       pausedByFocus_ = true;
       engine_->SetApplicationPaused(true);
+      if (recorder) recorder->ApplicationPaused(true);
     }
   } else if (pausedByFocus_) {
     pausedByFocus_ = false;
     engine_->SetApplicationPaused(false);
+    if (recorder) recorder->ApplicationPaused(false);
   }
 }
 
@@ -156,7 +165,7 @@ void WindowRun::HandleWindowEvent(const SDL_Event& e) {
   }
 }
 
-bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
+bool WindowRun::PollEvents() {
   if (!ok() || closed_) return false;
   input_->SyncTextInput();
   SDL_Event e;
@@ -176,24 +185,28 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
       }
       if (s == SDL_SCANCODE_F12) screenshotRequested_ = true;
     }
+    if (e.type != SDL_WINDOWEVENT && eventHook_ && eventHook_(e)) continue;
     input_->Handle(e);
   }
   if (closed_) {
     engine_->Quit();
     return false;
   }
+  return true;
+}
 
+float WindowRun::Measure() {
   unsigned long long now = SDL_GetPerformanceCounter();
   float measured =
       static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
-  // A stall (a dragged window, a breakpoint) counts as a tenth of a second.
-  float step = dt ? *dt : std::clamp(measured, 0.f, 0.1f);
   if (frames_ > 0) renderScale_.Record(measured * 1000.0);
   renderer_->setRenderScale(renderScale_.scale());
-  engine_->Step(step);
-  ++frames_;
+  return measured;
+}
 
+void WindowRun::Present(Picture* capture) {
+  ++frames_;
   if (capture) *capture = renderer_->ReadPixels();
   if (screenshotRequested_) {
     screenshotRequested_ = false;
@@ -205,6 +218,32 @@ bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
       Debug::LogWarning("screenshot not saved: " + err);
   }
   window_->Swap();
+}
+
+bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {
+  if (!PollEvents()) return false;
+  float measured = Measure();
+  // A stall (a dragged window, a breakpoint) counts as a tenth of a second.
+  // Measured times are kept on a grid of 1/1920 s (60 a second are 32 steps
+  // of it): the frames of a race then mostly repeat one time, which keeps its
+  // recording small.
+  float step = dt ? *dt : std::round(std::clamp(measured, 0.f, 0.1f) * 1920.f) / 1920.f;
+  engine_->Step(step);
+  Present(capture);
+  return !engine_->quitRequested();
+}
+
+bool WindowRun::PlaybackFrame(int steps, const std::function<std::optional<float>()>& next, Picture* capture) {
+  if (!PollEvents()) return false;
+  Measure();
+  int stepped = 0;
+  for (; stepped < steps; ++stepped) {
+    std::optional<float> dt = next();
+    if (!dt) break;
+    engine_->Step(*dt);
+  }
+  if (stepped == 0) renderer_->Render();
+  Present(capture);
   return !engine_->quitRequested();
 }
 

@@ -12,6 +12,7 @@
 //   if (!run.ok()) { std::cerr << run.error(); return 1; }
 //   while (run.Frame()) {}
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/core/picture.h"
 #include "platform/core/ref.h"
 #include "platform/render/render_scale.h"
+#include "replay/replay_player.h"
 
 union SDL_Event;
 
@@ -38,7 +40,10 @@ class WindowRun {
   // Opens the window and builds the engine, then loads the race scene from
   // the race parameters (level, mode, stake) when `startRace`, else the
   // first scene of the build list. `hidden` keeps the window off screen.
-  WindowRun(const Options& options, bool startRace, bool hidden = false);
+  // With `replay`, the recorded race is loaded instead, to be played back
+  // with PlaybackFrame; the window's input then goes to the event hook only.
+  WindowRun(const Options& options, bool startRace, bool hidden = false,
+            std::optional<replay::Replay> replay = std::nullopt);
   ~WindowRun();
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
@@ -55,11 +60,25 @@ class WindowRun {
   // given). With `capture`, the frame drawn is copied there before the swap.
   // False once the window was closed or the game quit.
   bool Frame(std::optional<float> dt = std::nullopt, Picture* capture = nullptr);
+  // One frame of a replay: steps the engine `steps` times, each with the time
+  // next() gives (fewer when it gives none); with no step the last picture
+  // is drawn again.
+  bool PlaybackFrame(int steps, const std::function<std::optional<float>()>& next, Picture* capture = nullptr);
   long long frames() const { return frames_; }
+  replay::ReplayPlayer* player() { return player_; }
+  // Sees the keyboard, mouse, touch and pad events first; true takes one
+  // from the game.
+  void setEventHook(std::function<bool(const SDL_Event&)> hook) { eventHook_ = std::move(hook); }
   // Where F12 puts its screenshots.
   std::filesystem::path screenshotFolder() const { return dataFolder_ / "screenshots"; }
 
  private:
+  // SDL's events; false once the window was closed.
+  bool PollEvents();
+  // Measures the frame's time and sets the render scale; the seconds since the last frame.
+  float Measure();
+  // Copies the frame drawn to `capture`, saves an asked-for screenshot, swaps.
+  void Present(Picture* capture);
   void HandleWindowEvent(const SDL_Event& e);
   void Resized();
   void SetFocus(bool focused);
@@ -72,6 +91,8 @@ class WindowRun {
   std::unique_ptr<Engine> engine_;
   GlRenderer* renderer_ = nullptr;
   std::unique_ptr<SdlInputDriver> input_;
+  replay::ReplayPlayer* player_ = nullptr;
+  std::function<bool(const SDL_Event&)> eventHook_;
   std::filesystem::path dataFolder_;
   unsigned long long lastCounter_ = 0;
   long long frames_ = 0;

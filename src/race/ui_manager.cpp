@@ -52,6 +52,7 @@ void UIManager::Start() {
   IsLevelComplete = false;
   isGamePaused = false;
   isAiReached = false;
+  ClockSpent = 0;
   int level = LevelSelectionPage::CurrentLevel;
   if (level >= 1 && level <= static_cast<int>(LevelTimer.size())) {
     GameTimer = LevelTimer[static_cast<size_t>(level - 1)];
@@ -72,6 +73,7 @@ void UIManager::Update() {
       LevelFailPage::isTimeUP)
     return;
   GameTimer -= Time::deltaTime();
+  ClockSpent += Time::deltaTime();
   // Rounded up, so the label reads 00:01 through the last second and time is
   // up the moment the clock reaches 0.
   int r = std::max(0, static_cast<int>(std::ceil(GameTimer)));

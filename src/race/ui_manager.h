@@ -40,6 +40,9 @@ class UIManager : public Component {
   bool IsLevelComplete = false;
   bool isGamePaused = false;
   bool isAiReached = false;
+  // Seconds the clock has counted this race, revivals included: the race's
+  // time at the finish, and the time base of the best run's ghost.
+  double ClockSpent = 0;
   // The clock figures last shown.
   int min = 0;
   int sec = 0;

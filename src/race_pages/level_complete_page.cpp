@@ -1,5 +1,6 @@
 #include "race_pages/level_complete_page.h"
 
+#include <optional>
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "race_pages/page_log.h"
 #include "race_pages/race_links.h"
+#include "state/best_times.h"
 #include "state/pref_keys.h"
 #include "state/store_manager.h"
 
@@ -79,6 +81,7 @@ void LevelCompletePage::Open() {
     const int unlocked = PlayerPrefs::GetInt(StoreManager::LEVELS_UNLOCK, 1);
     if (LevelSelectionPage::CurrentLevel >= unlocked)
       PlayerPrefs::SetInt(StoreManager::LEVELS_UNLOCK, SaturatingAdd(unlocked, 1));
+    ShowBestTime();
   } else {
     SetActive(Strip1, false);
     SetActive(Strip3, false);
@@ -88,12 +91,26 @@ void LevelCompletePage::Open() {
     else
       SetActive(Congrats, false);
     if (const int pot = PotOf(SelectMultiLevel::BetAmount)) SetText(CoinsEarn_Txt, pot);
+    SetActive(BestTime_Txt ? BestTime_Txt->gameObject() : nullptr, false);
+    SetActive(NewBest, false);
   }
 
   if (SoundManager* sound = SoundManager::staticscript_soundMgr.get()) sound->LevelWin();
   if (AdManager* ads = AdManager::instance.get())
     ads->RunActions(AdManager::PageType::LC, LevelSelectionPage::CurrentLevel,
                     PlayerPrefs::GetInt(pref_key::TotalScore, 0));
+}
+
+void LevelCompletePage::ShowBestTime() {
+  const int level = LevelSelectionPage::CurrentLevel;
+  bool isNew = false;
+  if (UIManager* router = race_links::Router()) isNew = BestTimes::Record(level, router->ClockSpent);
+  std::optional<BestTime> best = BestTimes::Get(level);
+  if (Text* label = BestTime_Txt.get()) {
+    label->gameObject()->SetActive(best.has_value());
+    if (best) label->text = "BEST " + BestTimes::Text(best->milliseconds);
+  }
+  SetActive(NewBest, isNew);
 }
 
 void LevelCompletePage::Close() { gameObject()->SetActive(false); }

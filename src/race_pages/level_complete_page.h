@@ -28,6 +28,10 @@ class LevelCompletePage : public Component {
   Ref<GameObject> Strip1;
   Ref<GameObject> Strip2;
   Ref<GameObject> Strip3;
+  // Single player: the level's best time ("BEST 01:12") and the banner for a
+  // race that just set it.
+  Ref<Text> BestTime_Txt;
+  Ref<GameObject> NewBest;
 
   // Shows and fills the page and pays the reward; each call pays once.
   void Open();
@@ -47,6 +51,9 @@ class LevelCompletePage : public Component {
   void OnDestroy() override;
 
  private:
+  // Keeps the race's clock time as the level's best when it is one, and shows the best.
+  void ShowBestTime();
+
   bool shownInScene_ = false;
 };
 

@@ -75,6 +75,11 @@ void BuildLevelCompletePage(GameObject* canvas, RacePages& out) {
   page->LevelScore_Txt = Strip("Strip1", root, 195, "SCORE", page->Strip1);
   page->CoinsEarn_Txt = Strip("Strip2", root, 270, "COINS EARNED", page->Strip2);
   page->RaceReward_Txt = Strip("Strip3", root, 345, "RACE REWARD", page->Strip3);
+  page->BestTime_Txt =
+      Label("BestTime", root, {390, 409, 260, 31}, "BEST 00:00", 24, kLight, TextAnchor::MiddleLeft, true);
+  page->NewBest =
+      Label("NewBest", root, {650, 409, 240, 31}, "NEW BEST!", 26, kTitle, TextAnchor::MiddleRight, true)->gameObject();
+  page->NewBest->SetActive(false);
   LabelButton("Home", root, {380, 440, 160, 80}, "HOME", kGrey, Bind(page, &LevelCompletePage::Home));
   LabelButton("Retry", root, {560, 440, 160, 80}, "RETRY", kBlue, Bind(page, &LevelCompletePage::Retry));
   LabelButton("Next", root, {740, 440, 160, 80}, "NEXT", kGreen, Bind(page, &LevelCompletePage::Next));

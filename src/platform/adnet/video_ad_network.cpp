@@ -76,6 +76,7 @@ void VideoAdNetwork::Finish(VideoResult result) {
   engine_.log().Write(LogLevel::Info,
                       "Video ads: \"" + *showing_ + "\" ended: " + std::string(VideoResultName(result)));
   showing_.reset();
+  if (onEnded) onEnded(result);
   Deliver(std::exchange(callback_, nullptr), std::exchange(owner_, {}), std::exchange(bound_, false), result);
 }
 

@@ -69,6 +69,9 @@ class VideoAdNetwork : public Subsystem {
   // The player's skip button: ends the playing video now as Skipped.
   void Skip();
 
+  // Called with the result as each playing video ends (a replay recorder).
+  std::function<void(VideoResult)> onEnded;
+
   // Placements of every accepted show, in order.
   const std::vector<std::string>& shown() const { return shown_; }
 

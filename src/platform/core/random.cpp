@@ -1,8 +1,27 @@
 #include "platform/core/random.h"
 
+#include <sstream>
+
 #include "platform/core/engine.h"
 
 namespace vt {
+
+std::string RandomGenerator::SaveState() const {
+  std::ostringstream out;
+  out << rng_;
+  return out.str();
+}
+
+bool RandomGenerator::LoadState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937_64 loaded;
+  in >> loaded;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  rng_ = loaded;
+  return true;
+}
 
 // Uniform draws written out here rather than with the standard distributions,
 // whose output differs between standard libraries: a seed gives the same run everywhere.

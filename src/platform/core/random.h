@@ -3,6 +3,7 @@
 // range includes the upper end.
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace vt {
 
@@ -10,6 +11,11 @@ class RandomGenerator {
  public:
   explicit RandomGenerator(uint64_t seed = 1) { Seed(seed); }
   void Seed(uint64_t seed) { rng_.seed(seed); }
+  // The generator's whole state as text, and back (a replay starts its race
+  // from the recorded state). A text that is not a state changes nothing and
+  // gives false.
+  std::string SaveState() const;
+  bool LoadState(const std::string& state);
   // [min, max): max excluded; returns min when max <= min.
   int RangeExclusive(int min, int max);
   // [min, max]: max included.

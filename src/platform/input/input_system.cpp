@@ -65,7 +65,10 @@ void InputSystem::BeginFrame() {
   mouseFollowsTouch_ = mouseFinger_.has_value();
 
   size_t applied = 0;
-  while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
+  while (applied < queue_.size() && Apply(queue_[applied])) {
+    if (onApplied) onApplied(queue_[applied]);
+    ++applied;
+  }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 

@@ -17,6 +17,7 @@
 // with a top-left origin passes (x, windowHeight - y). The interface converts
 // screen positions to its canvas itself (platform/ui).
 #include <bitset>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,33 @@
 namespace vt {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One device event as a driver call reported it.
+struct InputEvent {
+  enum class Kind {
+    Key,
+    Mouse,
+    Move,
+    Wheel,
+    Leave,
+    TouchBegin,
+    TouchMove,
+    TouchEnd,
+    TouchCancel,
+    PadConnected,
+    PadAxis,
+    PadButton,
+    ReleaseAll,
+    Text
+  };
+  static constexpr int kKindCount = static_cast<int>(Kind::Text) + 1;
+  Kind kind = Kind::Key;
+  int code = 0;  // key, button, finger or axis
+  bool press = false;
+  Vec2 pos{0};
+  float value = 0;
+  std::string text{};
+};
 
 struct Touch {
   int fingerId = -1;
@@ -75,6 +103,11 @@ class InputSystem : public Subsystem {
   // types (the scenario runner's `type`) comes in here; the focused text
   // field (platform/ui/input_field.h) takes it in the next frame.
   void TypeText(std::string_view utf8);
+  // Queues an event as its driver call would (a replay feeding back what
+  // onApplied saw).
+  void Queue(const InputEvent& e) { queue_.push_back(e); }
+  // Sees every event in the order BeginFrame applies it (a replay recorder).
+  std::function<void(const InputEvent&)> onApplied;
 
   // A text field has the focus and wants typed text. The window's driver
   // starts the platform's text input while this is set, and stops it after.
@@ -140,31 +173,8 @@ class InputSystem : public Subsystem {
       (press ? down : up)[i] = true;
     }
   };
-  enum class Kind {
-    Key,
-    Mouse,
-    Move,
-    Wheel,
-    Leave,
-    TouchBegin,
-    TouchMove,
-    TouchEnd,
-    TouchCancel,
-    PadConnected,
-    PadAxis,
-    PadButton,
-    ReleaseAll,
-    Text
-  };
-  struct Event {
-    Kind kind;
-    int code = 0;
-    bool press = false;
-    Vec2 pos{0};
-    float value = 0;
-    std::string text{};
-  };
-
+  using Kind = InputEvent::Kind;
+  using Event = InputEvent;
   template <class E>
   static size_t Index(E e) {
     return static_cast<size_t>(e);
