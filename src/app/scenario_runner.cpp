@@ -23,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "race_pages/level_complete_page.h"
+#include "replay/replay_recorder.h"
 #include "state/static_variables.h"
 
 namespace vt::app {
@@ -288,6 +289,8 @@ std::string ScenarioRunner::Click(const std::string& path) {
   if (!g) return "no object at '" + path + "'";
   auto* button = g->GetComponent<Button>();
   if (!button) return "'" + path + "' is not a button";
+  // A recorded race plays the click back before the same frame.
+  if (auto* recorder = engine_.Get<replay::ReplayRecorder>()) recorder->ButtonClicked(path);
   std::string refusal = UI::ClickButton(*button);
   if (!refusal.empty()) return "button '" + path + "' cannot be clicked: " + refusal;
   return {};

@@ -15,10 +15,15 @@ double RaceClock(double raceStartTime) {
 std::optional<StoredPose> PoseSampler::Sample() {
   IngameManager* race = IngameManager::Obj.get();
   GameObject* bus = race ? race->_player.get() : nullptr;
-  if (!bus || !bus->activeInHierarchy()) return std::nullopt;
+  // The pose where the race ends is kept too (the end page has just hidden
+  // the bus): a ghost drives all the way to the line.
+  UIManager* router = UIManager::Obj.get();
+  const bool endsNow = bus && router && (router->IsLevelComplete || router->IsLevelFail) && !ended_;
+  if (endsNow) ended_ = true;
+  if (!bus || (!bus->activeInHierarchy() && !endsNow)) return std::nullopt;
   const Transform& t = bus->transform();
   StoredPose p = Store(Pose{RaceClock(start_), t.position(), t.rotation()});
-  if (last_ && p.t - *last_ < static_cast<int64_t>(kPoseInterval * 1e6)) return std::nullopt;
+  if (last_ && p.t - *last_ < static_cast<int64_t>(kPoseInterval * 1e6) && !endsNow) return std::nullopt;
   last_ = p.t;
   return p;
 }

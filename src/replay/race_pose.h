@@ -1,8 +1,8 @@
 #pragma once
 // The poses of the player's bus that a recording keeps and a replay checks:
 // one every kPoseInterval of the race clock (the seconds the single-player
-// clock counted; game time since the race began in multiplayer), while the bus
-// is in the race.
+// clock counted; game time since the race began in multiplayer), and the one
+// where the race ends, while the bus is in the race.
 #include <optional>
 
 #include "replay/replay_format.h"
@@ -21,6 +21,7 @@ class PoseSampler {
  private:
   double start_;
   std::optional<int64_t> last_;
+  bool ended_ = false;
 };
 
 }  // namespace vt::replay

@@ -26,6 +26,7 @@ enum FrameFlag : uint8_t {
   kAppPauseOn = 8,
   kWindowSize = 16,
   kVideoSkipped = 32,
+  kClicks = 64,
 };
 
 enum HeaderFlag : uint8_t { kSinglePlayer = 1, kAutopilot = 2, kWindowed = 4, kVideoReady = 8 };
@@ -193,7 +194,8 @@ void WriteBody(Writer& w, const Replay& rp) {
   for (const Frame& f : rp.frames) {
     uint8_t flags = (f.dt != dt ? kNewDt : 0) | (f.input.empty() ? 0 : kInput) |
                     (f.appPaused ? kAppPause | (*f.appPaused ? kAppPauseOn : 0) : 0) |
-                    (f.windowSize ? kWindowSize : 0) | (f.videoSkipped ? kVideoSkipped : 0);
+                    (f.windowSize ? kWindowSize : 0) | (f.videoSkipped ? kVideoSkipped : 0) |
+                    (f.clicks.empty() ? 0 : kClicks);
     w.U8(flags);
     if (flags & kNewDt) w.F32(dt = f.dt);
     if (flags & kWindowSize) {
@@ -203,6 +205,10 @@ void WriteBody(Writer& w, const Replay& rp) {
     if (flags & kInput) {
       w.Var(f.input.size());
       for (const InputEvent& e : f.input) WriteEvent(w, e);
+    }
+    if (flags & kClicks) {
+      w.Var(f.clicks.size());
+      for (const std::string& c : f.clicks) w.Str(c);
     }
   }
 
@@ -270,7 +276,7 @@ Replay ReadBody(Reader& r) {
   for (uint64_t i = 0; i < frames; ++i) {
     Frame f;
     uint8_t fl = r.U8();
-    if (fl & ~(kNewDt | kInput | kAppPause | kAppPauseOn | kWindowSize | kVideoSkipped))
+    if (fl & ~(kNewDt | kInput | kAppPause | kAppPauseOn | kWindowSize | kVideoSkipped | kClicks))
       Reader::Fail("a frame's flags are unknown");
     if (fl & kNewDt) dt = r.F32(0, 1, "a frame's time");
     if (dt < 0) Reader::Fail("the first frame has no time");
@@ -284,6 +290,10 @@ Replay ReadBody(Reader& r) {
     if (fl & kInput) {
       const uint64_t n = r.Count(kMaxEventsPerFrame, "input events in a frame");
       for (uint64_t k = 0; k < n; ++k) f.input.push_back(ReadEvent(r));
+    }
+    if (fl & kClicks) {
+      const uint64_t n = r.Count(kMaxClicksPerFrame, "clicks in a frame");
+      for (uint64_t k = 0; k < n; ++k) f.clicks.push_back(r.Str(256, "a button's path"));
     }
     rp.frames.push_back(std::move(f));
   }

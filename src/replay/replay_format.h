@@ -24,6 +24,7 @@ inline constexpr size_t kMaxFrames = 2'000'000;
 inline constexpr size_t kMaxEventsPerFrame = 256;
 inline constexpr size_t kMaxPoses = 200'000;
 inline constexpr size_t kMaxPrefs = 64;
+inline constexpr size_t kMaxClicksPerFrame = 16;
 // Seconds of race clock between two recorded poses of the player's bus.
 inline constexpr double kPoseInterval = 0.1;
 
@@ -44,6 +45,8 @@ struct Frame {
   std::optional<bool> appPaused;   // the application paused (true) or resumed before the frame
   std::optional<Vec2> windowSize;  // the window changed size before the frame
   bool videoSkipped = false;       // the player skipped the playing rewarded video in the frame
+  // Buttons a scenario script clicked before the frame, by their paths from a scene root.
+  std::vector<std::string> clicks;
 };
 
 // The player's bus at a moment of the race clock (seconds the clock counted;

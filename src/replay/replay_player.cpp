@@ -9,7 +9,9 @@
 #include "platform/adnet/video_ad_network.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "race/ui_manager.h"
 
@@ -56,6 +58,20 @@ InputEvent ReplayPlayer::Mapped(InputEvent e) const {
   return e;
 }
 
+void ReplayPlayer::Click(const std::string& path) {
+  const size_t slash = path.find('/');
+  for (GameObject* root : engine_.RootObjects()) {
+    if (root->name() != path.substr(0, slash)) continue;
+    Transform* t = slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(slash + 1));
+    Button* button = t ? t->gameObject()->GetComponent<Button>() : nullptr;
+    if (!button) continue;
+    if (std::string refused = UI::ClickButton(*button); !refused.empty())
+      Debug::LogWarning("replay: the recorded click on " + path + " is refused: " + refused);
+    return;
+  }
+  Debug::LogWarning("replay: no button " + path + " for a recorded click");
+}
+
 std::optional<float> ReplayPlayer::NextFrame() {
   if (next_ >= replay_.frames.size()) return std::nullopt;
   const Frame& f = replay_.frames[next_++];
@@ -65,6 +81,7 @@ std::optional<float> ReplayPlayer::NextFrame() {
   }
   if (f.appPaused) engine_.SetApplicationPaused(*f.appPaused);
   if (f.videoSkipped) VideoAdNetwork::Of(engine_).Skip();
+  for (const std::string& path : f.clicks) Click(path);
   InputSystem& input = InputSystem::Install(engine_);
   for (const InputEvent& e : f.input) input.Queue(Mapped(e));
   stepping_ = true;

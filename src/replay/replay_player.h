@@ -11,6 +11,7 @@
 //   SceneManager::LoadSceneImmediately("Theme_1");
 //   while (auto dt = player.NextFrame()) engine.Step(*dt);
 #include <optional>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "replay/race_pose.h"
@@ -44,6 +45,8 @@ class ReplayPlayer final : public Subsystem {
 
  private:
   InputEvent Mapped(InputEvent e) const;
+  // A scenario script's click, as the script made it.
+  void Click(const std::string& path);
 
   Engine& engine_;
   Replay replay_;

@@ -98,6 +98,7 @@ void ReplayRecorder::Start() {
   overflow_ = false;
   ended_ = false;
   pausedBeforeFrame_.reset();
+  clicksBeforeFrame_.clear();
   startTime_ = engine_.time().time;
   poses_ = PoseSampler(startTime_);
 }
@@ -106,11 +107,20 @@ void ReplayRecorder::ApplicationPaused(bool paused) {
   if (recording_) pausedBeforeFrame_ = paused;
 }
 
+void ReplayRecorder::ButtonClicked(const std::string& path) {
+  if (!recording_) return;
+  if (clicksBeforeFrame_.size() >= kMaxClicksPerFrame || path.size() > 256)
+    overflow_ = true;
+  else
+    clicksBeforeFrame_.push_back(path);
+}
+
 void ReplayRecorder::BeginFrame() {
   if (!recording_) return;
   frame_ = Frame{};
   frame_.dt = engine_.time().unscaledDeltaTime;
   frame_.appPaused = std::exchange(pausedBeforeFrame_, std::nullopt);
+  frame_.clicks = std::exchange(clicksBeforeFrame_, {});
   if (auto* ui = engine_.Get<UISystem>(); ui && ui->windowSize() != windowSize_)
     frame_.windowSize = windowSize_ = ui->windowSize();
   inFrame_ = true;

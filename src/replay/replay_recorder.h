@@ -28,6 +28,8 @@ class ReplayRecorder final : public Subsystem {
   static void RaceSceneStarting(Engine& engine);
   // The window run tells of the application pausing or resuming before the frame it steps.
   void ApplicationPaused(bool paused);
+  // A scenario script tells of a button it clicks between frames (by its path from a scene root).
+  void ButtonClicked(const std::string& path);
 
   bool recording() const { return recording_; }
   const Replay& current() const { return replay_; }
@@ -60,6 +62,7 @@ class ReplayRecorder final : public Subsystem {
   Replay replay_;
   Frame frame_;
   std::optional<bool> pausedBeforeFrame_;
+  std::vector<std::string> clicksBeforeFrame_;
   Vec2 windowSize_{0};
   double startTime_ = 0;
   PoseSampler poses_{0};

@@ -60,6 +60,7 @@ Replay Sample() {
   Frame c;
   c.dt = 0.031f;
   c.videoSkipped = true;
+  c.clicks = {"RacePages/ResumePage/WatchVideo", "RaceCanvas/PauseBtn"};
   c.appPaused = false;
   r.frames = {a, b, c, b};
   r.poses = {replay::Store({0, {1.5f, -2, 300}, Quat(1, 0, 0, 0)}),
@@ -96,6 +97,7 @@ TEST(ReplayFormatTest, EveryFieldComesBackAsWritten) {
     EXPECT_EQ(x.appPaused, y.appPaused);
     EXPECT_EQ(x.windowSize, y.windowSize);
     EXPECT_EQ(x.videoSkipped, y.videoSkipped);
+    EXPECT_EQ(x.clicks, y.clicks);
     ASSERT_EQ(x.input.size(), y.input.size());
     for (size_t k = 0; k < x.input.size(); ++k) EXPECT_TRUE(SameEvent(x.input[k], y.input[k])) << k;
   }
