@@ -1,6 +1,7 @@
 #include "menu/level_selection_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "menu/menu.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/text.h"
 #include "race_pages/page_log.h"
 #include "startup/interstitial_ad_control.h"
+#include "state/best_times.h"
 #include "state/store_manager.h"
 
 namespace vt {
@@ -70,6 +72,10 @@ void LevelSelectionPage::AssignLocks() {
         c->SetActive(single || open);
       } else if (c->name() == "Level_Lock") {
         c->SetActive(!open);
+      } else if (c->name() == "BestTime") {
+        std::optional<BestTime> best = single ? BestTimes::Get(i + 1) : std::nullopt;
+        if (auto* label = c->GetComponent<Text>())
+          label->text = best ? "BEST " + BestTimes::Text(best->milliseconds) : "";
       }
     }
   }

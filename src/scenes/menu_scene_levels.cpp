@@ -43,6 +43,8 @@ void BuildLevelButton(GameObject* list, LevelSelectionPage& page, int level) {
   Label("Number", open, {r.x, r.y + 40, r.width, 130}, std::to_string(level), 96, kWhite);
   PictureImage("Star", open, {r.x + r.width / 2 - 22, r.y + 18, 44, 44}, menu_icons::Get(Icon::Star), kGold);
   Label("Text", button, {r.x, r.y + r.height - 80, r.width, 60}, "LEVEL  " + std::to_string(level), 28, kWhite);
+  // The level's best time, filled in with the locks.
+  Label("BestTime", button, {r.x, r.y + 168, r.width, 40}, "", 24, kGold);
 
   GameObject* lock = Card("Level_Lock", button, r, {0.03f, 0.04f, 0.08f, 0.78f}, 28);
   lock->GetComponent<Image>()->raycastTarget = false;

@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "replay/ghost_bus.h"
 #include "scenes/menu_garage_widgets.h"
 #include "scenes/menu_widgets.h"
 
@@ -81,19 +82,31 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
   GameObject* card = Card("Box", page, r, kPopup, 30);
   Label("Title", card, {r.x, r.y + 16, r.width, 70}, "SETTINGS", 48, kGold);
 
-  Label("SoundCaption", card, {r.x + 50, r.y + 120, 250, 110}, "SOUND", 36, kWhite, TextAnchor::MiddleLeft);
-  GameObject* face = Card("SoundFace", card, {r.x + 330, r.y + 120, 180, 110}, kBlue, 26);
+  Label("SoundCaption", card, {r.x + 50, r.y + 100, 250, 100}, "SOUND", 36, kWhite, TextAnchor::MiddleLeft);
+  GameObject* face = Card("SoundFace", card, {r.x + 330, r.y + 100, 180, 100}, kBlue, 26);
   auto* b = face->AddComponent<Button>();
   DressButton(*b, kBlue);
   // The switch's picture: the page keeps this one until the switch is pressed.
-  settings->sp_sound = PictureImage("SoundButton", face, {r.x + 370, r.y + 130, 100, 90}, pics::SpeakerOn());
+  settings->sp_sound = PictureImage("SoundButton", face, {r.x + 375, r.y + 105, 90, 90}, pics::SpeakerOn());
   settings->img_on = pics::SpeakerOn();
   settings->img_off = pics::SpeakerOff();
   b->onClick.AddListener(Bind(settings, &SettingPage::OnSoundClick));
 
-  BigButton("MoreGames", card, {r.x + 70, r.y + 270, 420, 86}, "MORE GAMES", Icon::Globe, kOrange,
+  // The ghost of the level's best run in single-player races.
+  Label("GhostCaption", card, {r.x + 50, r.y + 210, 270, 70}, "GHOST RUN", 32, kWhite, TextAnchor::MiddleLeft);
+  GameObject* ghostFace = Card("GhostFace", card, {r.x + 330, r.y + 210, 180, 70}, kBlue, 22);
+  auto* ghost = ghostFace->AddComponent<Button>();
+  DressButton(*ghost, kBlue);
+  Text* ghostLabel =
+      Label("Text", ghostFace, {r.x + 330, r.y + 210, 180, 70}, replay::GhostBus::Enabled() ? "ON" : "OFF", 32, kWhite);
+  ghost->onClick.AddListener([label = Ref<Text>(ghostLabel)] {
+    replay::GhostBus::SetEnabled(!replay::GhostBus::Enabled());
+    if (Text* t = label.get()) t->text = replay::GhostBus::Enabled() ? "ON" : "OFF";
+  });
+
+  BigButton("MoreGames", card, {r.x + 70, r.y + 295, 420, 86}, "MORE GAMES", Icon::Globe, kOrange,
             Bind(settings, &SettingPage::MoreGames));
-  BigButton("Close", card, {r.x + 70, r.y + 380, 420, 86}, "CLOSE", Icon::Back, kSteel,
+  BigButton("Close", card, {r.x + 70, r.y + 395, 420, 86}, "CLOSE", Icon::Back, kSteel,
             Bind(settings, &SettingPage::Close));
   page->SetActive(false);
   card->AddComponent<garage_widgets::SpringIn>();
