@@ -279,8 +279,9 @@ bool RunSession(const Options& options, const std::string& config, std::mt19937_
           careless.LetGo();
           if (!revived && chance(rng) < 0.7) {
             revived = true;
-            ++tally.revives;
             offer->WatchVideo();
+            // Without a network or a video ready the offer drains on.
+            if (offer->videoPlaying()) ++tally.revives;
           } else {
             offer->CloseBtn();
           }
