@@ -107,6 +107,8 @@ class AdManager : public Component {
     std::function<void(std::optional<PageType> page, int code)> interstitial;
     // "welcome gift", "menu house ad", "rate" or "share".
     std::function<void(const char* popup)> popup;
+    // A rewarded-video request: the slot's network code (0: none), kNoSlot.
+    std::function<void(int code)> rewardedVideo;
   };
   static constexpr int kRefusedBySpacing = -1;
   static constexpr int kNoSlot = -2;

@@ -51,9 +51,13 @@ bool AdManager::PlayRewardVideo() {
   const auto& list = RotationVideoAdsList;
   const int slot = AdIndexAtVideoRAdsList;
   // No slot to stand on: the request stays waiting and nothing moves.
-  if (slot < 0 || static_cast<size_t>(slot) >= list.size()) return false;
+  if (slot < 0 || static_cast<size_t>(slot) >= list.size()) {
+    if (observer.rewardedVideo) observer.rewardedVideo(kNoSlot);
+    return false;
+  }
   const int code = list[static_cast<size_t>(slot)];
   const char* network = AdNetworkName(code);
+  if (observer.rewardedVideo) observer.rewardedVideo(network ? code : 0);
   if (network) Debug::Log("------------ Rewarded video: network " + std::to_string(code) + " (" + network + ")");
   // Rewarded videos have no spacing; every request moves the rotation on.
   RotationVideoAdCheckCount = 0;

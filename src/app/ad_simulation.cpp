@@ -59,6 +59,9 @@ struct Tally {
   std::map<std::string, int> refusedByPage;
   int noSlot = 0;
   std::map<std::string, int> popups;
+  // Rewarded videos asked of the ad manager, by network code ([0]: none); by no slot.
+  std::array<int, 4> videosByCode{};
+  int videosNoSlot = 0;
   std::vector<double> gapMinutes;
   int won = 0, lost = 0, revives = 0, retries = 0, videos = 0;
   double playMinutes = 0;
@@ -74,6 +77,8 @@ struct Tally {
     for (size_t i = 0; i < shownByCode.size(); ++i) shownByCode[i] += t.shownByCode[i];
     for (const auto& [k, v] : t.refusedByPage) refusedByPage[k] += v;
     for (const auto& [k, v] : t.popups) popups[k] += v;
+    for (size_t i = 0; i < videosByCode.size(); ++i) videosByCode[i] += t.videosByCode[i];
+    videosNoSlot += t.videosNoSlot;
     gapMinutes.insert(gapMinutes.end(), t.gapMinutes.begin(), t.gapMinutes.end());
     noSlot += t.noSlot;
     won += t.won, lost += t.lost, revives += t.revives, retries += t.retries, videos += t.videos;
@@ -95,16 +100,25 @@ std::string Counts(const std::map<std::string, int>& counts) {
 
 void Print(std::ostream& out, const std::string& title, const Tally& t) {
   out << title << ": races " << t.won + t.lost << " (won " << t.won << ", lost " << t.lost << "), revives by video "
-      << t.revives << ", retries " << t.retries << ", rewarded videos " << t.videos << ", play "
+      << t.revives << ", retries " << t.retries << ", rewarded videos played " << t.videos << ", play "
       << Minutes(t.playMinutes) << " min\n";
+  auto byNetwork = [&](const std::array<int, 4>& codes) {
+    for (int code = 1; code <= 3; ++code)
+      out << " " << code << " " << AdNetworkName(code) << " " << codes[static_cast<size_t>(code)] << ",";
+    out << " not activated " << codes[0];
+  };
   out << "  interstitials shown " << t.Shown() << Counts(t.shownByPage) << "; by network:";
-  for (int code = 1; code <= 3; ++code)
-    out << " " << code << " " << AdNetworkName(code) << " " << t.shownByCode[static_cast<size_t>(code)] << ",";
-  out << " not activated " << t.shownByCode[0] << "\n";
+  byNetwork(t.shownByCode);
+  out << "\n";
   out << "  refused by spacing " << t.Refused() << Counts(t.refusedByPage) << "; no rotation slot " << t.noSlot << "\n";
   int popups = 0;
   for (const auto& [k, v] : t.popups) popups += v;
   out << "  popups " << popups << Counts(t.popups) << "\n";
+  out << "  rewarded videos asked of the ad manager "
+      << t.videosByCode[0] + t.videosByCode[1] + t.videosByCode[2] + t.videosByCode[3] + t.videosNoSlot
+      << "; by network:";
+  byNetwork(t.videosByCode);
+  out << ", no rotation slot " << t.videosNoSlot << "\n";
   out << "  minutes between interstitials:";
   if (t.gapMinutes.empty()) {
     out << " none\n";
@@ -207,6 +221,12 @@ bool RunSession(const Options& options, const std::string& config, std::mt19937_
     }
   };
   ads->observer.popup = [&](const char* popup) { ++tally.popups[popup]; };
+  ads->observer.rewardedVideo = [&](int code) {
+    if (code == AdManager::kNoSlot)
+      ++tally.videosNoSlot;
+    else
+      ++tally.videosByCode[static_cast<size_t>(std::clamp(code, 0, 3))];
+  };
 
   std::uniform_real_distribution<double> chance(0, 1);
   int racesLeft = std::uniform_int_distribution<int>(3, 5)(rng);
@@ -308,7 +328,18 @@ bool RunSession(const Options& options, const std::string& config, std::mt19937_
       LevelFailPage* fail = LevelFailPage::Obj.get();
       const bool completeShown = complete && Shown(complete->gameObject());
       const bool failShown = fail && Shown(fail->gameObject());
-      if ((completeShown || failShown) && pageSince < 0) pageSince = now;
+      if ((completeShown || failShown) && pageSince < 0) {
+        pageSince = now;
+        // Now and then the player takes the page's coins for a video.
+        if (chance(rng) < 0.3) {
+          if (completeShown)
+            complete->WatchVideo();
+          else
+            fail->WatchVideo();
+        }
+      }
+      // The player stays for the video.
+      if (VideoAdNetwork::Of(e).showing()) pageSince = std::max(pageSince, now - 1);
       if (completeShown && now - pageSince >= kLevelCompleteSeconds) {
         raceEnded(true);
         if (chance(rng) < 0.5)
