@@ -53,39 +53,6 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
   int layer_;
 };
 
-// The closest hit of a wheel's ray among the other bodies, then the static
-// solids: what the broadphase's walk would find (a wheel ray skips triggers),
-// without walking the triggers' leaves. Bodies come first, as the broadphase
-// keeps moving objects in the tree it walks first.
-void CastWheelRay(PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, WheelRay& ray) {
-  btVector3 dir = (to - from).normalized();
-  btVector3 inv(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
-                dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
-  unsigned signs[3] = {inv[0] < 0, inv[1] < 0, inv[2] < 0};
-  const btScalar length = dir.dot(to - from);
-  const btTransform fromX(btMatrix3x3::getIdentity(), from), toX(btMatrix3x3::getIdentity(), to);
-  auto test = [&](btCollisionObject* co) {
-    if (ray.m_closestHitFraction == 0) return;
-    if (ray.needsCollision(co->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromX, toX, co, co->getCollisionShape(), co->getWorldTransform(), ray);
-  };
-  for (auto& b : w.bodies) {
-    if (!b->built || !b->body->getBroadphaseHandle()) continue;
-    const btBroadphaseProxy* p = b->body->getBroadphaseHandle();
-    const btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
-    btScalar enter;
-    if (btRayAabb2(from, inv, signs, bounds, enter, 0, length)) test(b->body.get());
-  }
-  struct Leaves final : btDbvt::ICollide {
-    decltype(test)& hit;
-    explicit Leaves(decltype(test)& h) : hit(h) {}
-    void Process(const btDbvtNode* leaf) override { hit(static_cast<btCollisionObject*>(leaf->data)); }
-  } leaves(test);
-  if (w.solidStatics.m_root)
-    w.solidStatics.rayTestInternal(w.solidStatics.m_root, from, to, inv, signs, length, btVector3(0, 0, 0),
-                                   btVector3(0, 0, 0), w.rayStack, leaves);
-}
-
 }  // namespace
 
 void PhysicsWorld::Impl::BumpStops(BodyRecord& b, float dt) {
@@ -117,7 +84,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   // A registered wheel is enabled and active; radius 0 means no contact.
   if (w->wheel->radius() <= 0) return nullptr;
   WheelRay ray(from, to, world_, body_, w->go->layer());
-  CastWheelRay(world_, from, to, ray);
+  world_.RayTestSolids(from, to, ray);
   if (!ray.hasHit()) return nullptr;
   result.m_hitPointInWorld = ray.m_hitPointWorld;
   result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

@@ -305,6 +305,10 @@ struct PhysicsWorld::Impl {
   // Queries.
   bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned mask, bool triggers, RaycastHit* hit,
                std::vector<RaycastHit>* all);
+  // What Bullet's rayTest gives a callback that skips every trigger, without
+  // walking the triggers' leaves: the bodies (in creation order), then the
+  // static solids' tree. Only the order of equally near hits can differ.
+  void RayTestSolids(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   // The collider component behind a hit on `co` (child `part` of a body).
   detail::ColliderRecord* ColliderOf(const btCollisionObject* co, int part) const;
   bool LayersCollide(int a, int b) const { return (matrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }

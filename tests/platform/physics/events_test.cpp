@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "physics_fixture.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace vt::test {
 namespace {
@@ -172,6 +175,36 @@ TEST_F(EventsTest, RaycastTriggersStartingInsideAndNewColliders) {
   GameObject::Find("Far")->setLayer(kIgnoreRaycastLayer);
   EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 50));
   EXPECT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 50, kAllLayers));
+}
+
+// A query that skips triggers finds the solids behind them: static boxes and
+// meshes (where they were moved to, gone once disabled), bodies, layer masks.
+TEST_F(EventsTest, RaycastIgnoringTriggersSeesTheSolidsBehindThem) {
+  auto* zone = Box("Zone", {0, 0, 5}, {4, 4, 2});
+  zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+  auto mesh = std::make_shared<PhysicsMesh>();
+  mesh->vertices = {{-5, -5, 0}, {5, -5, 0}, {-5, 5, 0}, {5, 5, 0}};
+  mesh->indices = {0, 1, 2, 2, 1, 3};
+  auto* panel = GameObject::Create("Panel");
+  panel->transform().setPosition({100, 0, 40});  // off the ray for now
+  panel->AddComponent<MeshCollider>()->setSharedMesh(mesh);
+  auto* wall = Box("Wall", {0, 0, 20}, Vec3(2));
+  auto* car = Box("Car", {0, 0, 12}, Vec3(2));
+  Body(car)->setIsKinematic(true);
+  Steps(1);
+  auto first = [](unsigned mask = kDefaultRaycastLayers) {
+    RaycastHit hit;
+    bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 500, mask, QueryTriggerInteraction::Ignore);
+    return any ? hit.gameObject()->name() + " " + std::to_string(static_cast<int>(std::lround(hit.distance))) : "";
+  };
+  EXPECT_EQ(first(), "Car 11");
+  car->setLayer(8);
+  EXPECT_EQ(first(kDefaultRaycastLayers & ~(1u << 8)), "Wall 19");
+  wall->GetComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(first(kDefaultRaycastLayers & ~(1u << 8)), "");
+  panel->transform().setPosition({0, 0, 40});
+  Steps(1);
+  EXPECT_EQ(first(kDefaultRaycastLayers & ~(1u << 8)), "Panel 40");
 }
 
 TEST_F(EventsTest, StaticColliderFollowsItsTransformAndGetColliderFindsIt) {
