@@ -133,6 +133,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--replay needs a file name"};
       o.replay = v;
+    } else if (a == "--ca-file") {
+      if (!value(v)) return r;
+      if (v.empty()) return {o, "--ca-file needs a file name"};
+      o.caFile = v;
     } else if (a == "--stand-ins") {
       if (!value(v)) return r;
       if (v.empty()) return {o, "--stand-ins needs a file name"};
@@ -229,6 +233,8 @@ Options:
                          folder (the last 20, and each level's best run: its ghost)
   --config-host URL      the host serving the ad configuration documents (https; default: the
                          game's host in a window, none in a headless run)
+  --ca-file FILE         trust the certificates in FILE (PEM) instead of the system's
+                         authorities for downloads (a configuration host of one's own)
   --stand-ins FILE       the desktop stand-ins' settings (JSON): the publisher SDK's start and ad
                          answers and its more-apps text, the notifications' clock, the game
                          services' sign-in (see src/app/stand_in_settings.h)

@@ -34,6 +34,9 @@ struct Options {
   // The host serving the ad configuration documents; none: the windowed run's
   // default host, and no configuration download in a headless run.
   std::optional<std::string> configHost;
+  // A certificate file that downloads trust instead of the system's
+  // authorities (a configuration host of one's own).
+  std::optional<std::string> caFile;
   std::optional<long long> frames;
   std::optional<std::string> script;
   WindowOptions window;

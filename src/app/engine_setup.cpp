@@ -91,6 +91,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
     net.reachable = false;
     net.offline = true;
   }
+  if (options.caFile) net.caFile = *options.caFile;
   e.AddSubsystem<Network>(e, net);
   e.AddSubsystem<AdConfigSettings>(options.configHost          ? *options.configHost
                                    : mode == RunMode::Windowed ? std::string(kDefaultConfigHost)

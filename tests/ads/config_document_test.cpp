@@ -113,6 +113,11 @@ TEST_F(ConfigDocumentTest, ABadRowEndsTheReadingThereAndKeepsTheRowsBefore) {
   const std::vector<Case> cases = {
       {"AdType/RotationType", "1__2", "AdType/RotationType"},
       {"AdType/RotationType", "99999999999", "AdType/RotationType"},
+      {"AdType/RotationType", "1_" + std::string(5000, '9'), "AdType/RotationType"},
+      {"AdType/RotationType", "1_-", "AdType/RotationType"},
+      {"Addelay/lcaddelay", "-0.5", "Addelay/lcaddelay"},
+      {"Addelay/upldelay", "-inf", "Addelay/upldelay"},
+      {"Addelay/prelfdelay", "1.5.2", "Addelay/prelfdelay"},
       {"AdType/RotationType", "", "AdType/RotationType"},
       {"AdType/RotationType", " 1_2", "AdType/RotationType"},
       {"AdType/RotationRewardType", std::nullopt, "AdType/RotationRewardType"},
@@ -240,6 +245,22 @@ TEST_F(ConfigDocumentTest, HostileDocumentsNeverHalfApplyAList) {
     EXPECT_EQ(r.stoppedAt, "AdType/RotationType");
     EXPECT_EQ(f.ads.RotationAdsList, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(f.ads.RateDesc, "old rate");
+  }
+  {
+    // A rotation of a quarter of a million slots reads, and walking it wraps
+    // at its end like a short one.
+    Fresh f;
+    std::string huge = "2";
+    while (huge.size() < (1u << 19)) huge += "_0";
+    Rows rows = ValidRows();
+    rows["AdType/RotationType"] = huge;
+    ASSERT_TRUE(ApplyCommonDocument(Document(rows), f.ads).complete);
+    ASSERT_EQ(f.ads.RotationAdsList.size(), (huge.size() + 1) / 2);
+    EXPECT_EQ(f.ads.AdIndexAtRAdsList, 0);
+    f.ads.AdIndexAtRAdsList = static_cast<int>(f.ads.RotationAdsList.size()) - 1;
+    f.ads.RotationAdCheckCount = 0;
+    f.ads.setNextInterstitialAdIndex();
+    EXPECT_EQ(f.ads.AdIndexAtRAdsList, 0);
   }
   {
     // 10 MB of attributes on a row element are read past.

@@ -34,6 +34,11 @@ void Replay(const char* kind, Entry entry) {
 TEST(FuzzCorpusTest, TrackFiles) { Replay("track", fuzz::TrackFile); }
 TEST(FuzzCorpusTest, VehicleTables) { Replay("vehicles", fuzz::VehicleTables); }
 TEST(FuzzCorpusTest, SkyLooks) { Replay("skies", fuzz::SkyLooks); }
+TEST(FuzzCorpusTest, CommonDocuments) { Replay("common", fuzz::CommonDocument); }
+TEST(FuzzCorpusTest, CategoryDocuments) { Replay("category", fuzz::CategoryDocument); }
+TEST(FuzzCorpusTest, MoreAppsLists) { Replay("more_apps", fuzz::MoreAppsList); }
+TEST(FuzzCorpusTest, OwnershipDocuments) { Replay("ownership", fuzz::OwnershipDocument); }
+TEST(FuzzCorpusTest, NotificationLists) { Replay("notifications", fuzz::NotificationList); }
 
 }  // namespace
 }  // namespace vt::test
