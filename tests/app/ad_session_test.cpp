@@ -46,7 +46,8 @@ class AdSessionTest : public ::testing::Test {
 
   // The session's ad events in order: a page's report by its page type,
   // "show N" for an interstitial of network N, "refused" for the spacing.
-  std::vector<std::string> Session(bool withHost) {
+  // `trust` names the certificate file downloads trust, the server's when empty.
+  std::vector<std::string> Session(bool withHost, const std::string& trust = {}) {
     test::ResetSharedState();
     const auto dir = std::filesystem::temp_directory_path() /
                      ("vantorra_ad_session_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
@@ -55,7 +56,9 @@ class AdSessionTest : public ::testing::Test {
     std::vector<std::string> args = {"--headless", "--autopilot",
                                      "--data-dir", dir.string(),
                                      "--script",   std::string(VT_TEST_SOURCE_DIR) + "/app/ad_session.script"};
-    if (withHost) args.insert(args.end(), {"--config-host", server_.Origin(), "--ca-file", server_.caFile()});
+    if (withHost)
+      args.insert(args.end(),
+                  {"--config-host", server_.Origin(), "--ca-file", trust.empty() ? server_.caFile() : trust});
     const ParseResult parsed = ParseCommandLine(args);
     EXPECT_EQ(parsed.error, "");
     std::ostringstream out, err;
@@ -135,6 +138,10 @@ TEST_F(AdSessionTest, BrokenAnswersLeaveTheCreationValues) {
     answer_ = answer;
     EXPECT_EQ(Session(true), baseline);
   }
+  // A host whose certificate is not the one trusted.
+  const TlsServer stranger([](TlsServer::Connection&) {});
+  answer_ = [doc](TlsServer::Connection& c) { c.Send(TlsServer::Answer(200, doc)); };
+  EXPECT_EQ(Session(true, stranger.caFile()), baseline) << "bad certificate";
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "ads/ad_manager.h"
 #include "ads/config_document.h"
+#include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_entries.h"
-#include "platform/core/engine.h"
 #include "platform/net/url_opener.h"
 #include "platform/net/url_rules.h"
 #include "startup/more_app_object.h"
@@ -16,19 +14,6 @@
 namespace vt::fuzz {
 
 namespace {
-
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "fuzz: %s\n", what);
-  std::abort();
-}
-
-struct QuietEngine {
-  Engine engine;
-  QuietEngine() { engine.log().SetStderr(false); }
-};
-
-std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 bool Delay(float v) { return std::isfinite(v) && v >= 0 && v <= kMaxPageAdDelay; }
 
@@ -64,6 +49,10 @@ void CommonDocument(const uint8_t* data, size_t size) {
     return;
   }
   Require(ads.RatingPopInLevels.empty(), "a parsed document empties the level lists");
+  if (!r.rootOk) {
+    Require(ads.RateDesc == "kept" && !r.complete, "a wrong root reads nothing but the emptied lists");
+    return;
+  }
   Require(r.complete == r.stoppedAt.empty(), "a reading stops at a named row or completes");
   Require(ads.AdDelay >= 0 && ads.AdDelay <= kMaxAdSpacing, "spacing in range");
   Require(ads.LastAdShownTime >= -kMaxAdSpacing && ads.LastAdShownTime <= 0, "the next show is never put off");

@@ -1,8 +1,6 @@
 #include "fuzz/fuzz_entries.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,27 +8,13 @@
 #include "content/sky_looks.h"
 #include "content/track_data.h"
 #include "content/vehicle_tables.h"
-#include "platform/core/engine.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace vt::fuzz {
 
 namespace {
 
-void Require(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "fuzz: %s\n", what);
-  std::abort();
-}
-
 bool In(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
-
-// A quiet engine for the readers' log lines.
-struct QuietEngine {
-  Engine engine;
-  QuietEngine() { engine.log().SetStderr(false); }
-};
-
-std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 }  // namespace
 

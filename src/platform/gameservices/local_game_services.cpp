@@ -88,7 +88,8 @@ std::vector<LocalGameServices::Achievement> LocalGameServices::achievements() co
     out.push_back({id, title, it == unlocked_.end() ? std::string() : it->second});
   }
   for (const auto& [id, date] : unlocked_) {
-    bool known = std::any_of(described_.begin(), described_.end(), [&](const auto& d) { return d.first == id; });
+    bool known =
+        std::any_of(described_.begin(), described_.end(), [&key = id](const auto& d) { return d.first == key; });
     if (!known) out.push_back({id, "", date});
   }
   return out;
