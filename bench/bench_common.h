@@ -174,15 +174,40 @@ std::pair<Result, Result> InterleavedMedians(int runs, Ours ours, Raw raw, Time 
   return {median(a), median(b)};
 }
 
-// "1,8,31" as numbers.
-inline std::vector<int> ParseCounts(const std::string& v) {
+// A comparison benchmark's command line: --mode=ours|raw, --vehicles=1,8,31,
+// --STEPS=N (the steps or frames counted), --runs=N, --callgrind, --help.
+struct Args {
+  std::string mode = "both";
   std::vector<int> counts;
-  for (size_t p = 0; p < v.size();) {
-    size_t q = v.find(',', p);
-    counts.push_back(std::stoi(v.substr(p, q - p)));
-    p = q == std::string::npos ? v.size() : q + 1;
+  int steps = 600;
+  int runs = 5;
+  bool callgrind = false;
+  bool help = false;
+
+  Args(int argc, char** argv, const char* stepsKey, std::vector<int> defaultCounts, int defaultRuns)
+      : counts(std::move(defaultCounts)), runs(defaultRuns) {
+    for (int i = 1; i < argc; ++i) {
+      std::string a = argv[i];
+      auto value = [&a](const std::string& key) { return a.rfind(key, 0) == 0 ? a.substr(key.size()) : std::string(); };
+      if (auto v = value("--mode="); !v.empty()) mode = v;
+      if (auto v = value(std::string("--") + stepsKey + "="); !v.empty()) steps = std::max(1, std::stoi(v));
+      if (auto v = value("--runs="); !v.empty()) runs = std::max(1, std::stoi(v));
+      if (auto v = value("--vehicles="); !v.empty()) counts = ParseCounts(v);
+      callgrind |= a == "--callgrind";
+      help |= a == "--help";
+    }
   }
-  return counts;
-}
+
+  // "1,8,31" as numbers.
+  static std::vector<int> ParseCounts(const std::string& v) {
+    std::vector<int> counts;
+    for (size_t p = 0; p < v.size();) {
+      size_t q = v.find(',', p);
+      counts.push_back(std::stoi(v.substr(p, q - p)));
+      p = q == std::string::npos ? v.size() : q + 1;
+    }
+    return counts;
+  }
+};
 
 }  // namespace bench

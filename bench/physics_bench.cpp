@@ -298,23 +298,15 @@ Result Run(int vehicles, int steps, bool callgrind, const std::shared_ptr<vt::Ph
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mode = "both";
-  std::vector<int> counts{1, 12, 31};
-  int steps = 600, runs = 7;
-  bool callgrind = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&a](const char* key) { return a.rfind(key, 0) == 0 ? a.substr(std::strlen(key)) : std::string(); };
-    if (auto v = value("--mode="); !v.empty()) mode = v;
-    if (auto v = value("--steps="); !v.empty()) steps = std::max(1, std::stoi(v));
-    if (auto v = value("--runs="); !v.empty()) runs = std::max(1, std::stoi(v));
-    if (auto v = value("--vehicles="); !v.empty()) counts = ParseCounts(v);
-    if (a == "--callgrind") callgrind = true;
-    if (a == "--help") {
-      std::printf("physics_bench [--mode=ours|raw] [--vehicles=1,12,31] [--steps=600] [--runs=7] [--callgrind]\n");
-      return 0;
-    }
+  const Args args(argc, argv, "steps", {1, 12, 31}, 7);
+  if (args.help) {
+    std::printf("physics_bench [--mode=ours|raw] [--vehicles=1,12,31] [--steps=600] [--runs=7] [--callgrind]\n");
+    return 0;
   }
+  const std::string& mode = args.mode;
+  const std::vector<int>& counts = args.counts;
+  const int steps = args.steps, runs = args.runs;
+  const bool callgrind = args.callgrind;
   auto track = TrackMesh();
   bool same = true;
   if (callgrind) {
