@@ -6,6 +6,7 @@
 
 #include "content/mesh_builder.h"
 #include "content/sdf_painter.h"
+#include "content/vehicle_models.h"
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "menu/store_manager1.h"
@@ -15,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "race/mirror_script.h"
 #include "state/pref_keys.h"
 
 namespace vt::scenes {
@@ -77,6 +79,25 @@ std::shared_ptr<const Mesh> PlatformMesh() {
   return content::Share(std::move(m));
 }
 
+// The frame and stand of a mirror whose glass (size, its centre `height`
+// above the floor) faces +Z.
+std::shared_ptr<const Mesh> MirrorStandMesh(const Vec2& size, float height) {
+  Mesh m;
+  MeshBuilder b(m);
+  const float hx = size.x * 0.5f, hy = size.y * 0.5f, leg = height - hy - 0.2f;
+  // The glass faces +Z; the frame stands round it, the backing behind it.
+  b.Box({0, hy + 0.1f, 0}, {size.x + 0.4f, 0.2f, 0.16f}, kTrim);
+  b.Box({0, -hy - 0.1f, 0}, {size.x + 0.4f, 0.2f, 0.16f}, kTrim);
+  for (float sx : {-1.f, 1.f}) {
+    b.Box({sx * (hx + 0.1f), 0, 0}, {0.2f, size.y, 0.16f}, kTrim);
+    // Legs and feet down to the floor.
+    b.Box({sx * (hx - 0.4f), -hy - 0.2f - leg * 0.5f, -0.05f}, {0.16f, leg, 0.16f}, kTrim);
+    b.Box({sx * (hx - 0.4f), -height + 0.05f, -0.05f}, {0.3f, 0.1f, 1.4f}, kTrim);
+  }
+  b.Box({0, 0, -0.1f}, {size.x, size.y, 0.06f}, Shade(kTrim, 0.8f));
+  return content::Share(std::move(m));
+}
+
 void Renderer(GameObject* parent, const char* name, std::shared_ptr<const Mesh> mesh, bool unlit = false) {
   auto* r = GameObject::Create(name, parent)->AddComponent<MeshRenderer>();
   r->setSharedMesh(std::move(mesh));
@@ -123,6 +144,16 @@ GameObject* BuildShowroom(GameObject* root) {
     bus->SetActive(false);
     table->buses.emplace_back(bus);
   }
+  // The showroom's mirror, standing behind the platform, facing the camera.
+  const Vec2 mirrorSize{10, 5};
+  GameObject* mirror = GameObject::Create("ShowroomMirror", showroom);
+  mirror->transform().setLocalPosition({2, 3.2f, 14});
+  mirror->transform().setLocalEulerAngles({0, 180, 0});
+  Renderer(mirror, "Stand", MirrorStandMesh(mirrorSize, 3.2f));
+  GameObject* glass = GameObject::Create("Glass", mirror);
+  glass->AddComponent<MeshRenderer>()->setSharedMesh(content::MirrorGlassMesh(mirrorSize, kWall));
+  MakeMirror(*glass)->FarClipPlane = 200;
+
   plat->transform().setEulerAngles({0, 210, 0});
   plat->transform().setLocalPosition({kAsideX, 0, 0});
 
