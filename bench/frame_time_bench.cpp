@@ -3,7 +3,10 @@
 // autopilot driving through traffic, at 1280x720 by default. Run it under
 // Xvfb (or SDL_VIDEODRIVER=offscreen) to measure Mesa's software rasteriser.
 //
-//   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH]
+// With --no-mirrors the bus's side mirrors are switched off (the mirror case:
+// run it with and without).
+//
+//   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH] [--no-mirrors]
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -17,17 +20,22 @@
 
 #include "app/command_line.h"
 #include "app/window_run.h"
+#include "platform/core/game_object.h"
 #include "platform/render/gl_renderer.h"
+#include "race/mirror_script.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int frames = 900, warmup = 180;
+  bool mirrors = true;
   std::vector<std::string> gameArgs;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--frames" && i + 1 < args.size())
       frames = std::max(10, std::atoi(args[++i].c_str()));
     else if (args[i] == "--warmup" && i + 1 < args.size())
       warmup = std::max(0, std::atoi(args[++i].c_str()));
+    else if (args[i] == "--no-mirrors")
+      mirrors = false;
     else
       gameArgs.push_back(args[i]);
   }
@@ -52,10 +60,16 @@ int main(int argc, char** argv) {
   // Drawing is timed to the GPU's end, so the game's share is the rest.
   run.renderer().setFinishEachFrame(true);
   for (int i = 0; i < warmup; ++i) run.Frame(1 / 60.f);
+  int mirrorCount = 0;
+  for (const auto& o : run.engine().objects())
+    if (auto* m = o->GetComponent<vt::MirrorCameraScript>()) {
+      m->setEnabled(mirrors);
+      if (o->activeInHierarchy()) ++mirrorCount;  // not the templates'
+    }
 
   std::vector<double> ms;
   std::vector<double> sceneMs, uiMs;
-  std::vector<int> triangles, drawn;
+  std::vector<int> triangles, drawn, mirrorPasses;
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
@@ -65,6 +79,7 @@ int main(int argc, char** argv) {
     const vt::RenderStats& st = run.renderer().stats();
     triangles.push_back(st.scene.triangles);
     drawn.push_back(st.scene.drawn);
+    mirrorPasses.push_back(st.scene.targetRenders);
     sceneMs.push_back(st.sceneMs);
     uiMs.push_back(st.renderMs - st.sceneMs);
   }
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
   };
   std::sort(triangles.begin(), triangles.end());
   std::sort(drawn.begin(), drawn.end());
+  std::sort(mirrorPasses.begin(), mirrorPasses.end());
   int w = 0, h = 0;
   run.window().DrawableSize(&w, &h);
   const char* threads = std::getenv("LP_NUM_THREADS");
@@ -87,5 +103,7 @@ int main(int argc, char** argv) {
   std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
               at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
   std::printf("meshes drawn a frame: median %d, max %d\n", drawn[drawn.size() / 2], drawn.back());
+  std::printf("mirrors %s (%d): passes a frame median %d, max %d\n", mirrors ? "on" : "off", mirrorCount,
+              mirrorPasses[mirrorPasses.size() / 2], mirrorPasses.back());
   return 0;
 }

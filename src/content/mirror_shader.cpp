@@ -23,14 +23,16 @@ in vec4 vClip;
 in vec2 vSurface;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
+uniform vec4 _MirrorRegion;
 uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
 #ifdef MIRROR_RECURSION
   vec2 uv = vSurface;
 #else
-  // Drawn for this very view: the image lines up with the screen.
-  vec2 uv = vClip.xy / vClip.w * 0.5 + 0.5;
+  // Drawn for this very view, of the part of the screen the glass covers.
+  vec2 ndc = vClip.xy / vClip.w;
+  vec2 uv = (ndc - _MirrorRegion.xy) / max(_MirrorRegion.zw - _MirrorRegion.xy, vec2(1e-4));
 #endif
   vec3 c = texture(_MainTex, uv).rgb * _Color.rgb * uTint.rgb;
   fragColor = vec4(c, 1.0);

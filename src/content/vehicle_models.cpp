@@ -142,7 +142,8 @@ void Strut(MeshBuilder& b, const Vec3& from, const Vec3& to, float thick, const 
 
 // The mirror's housing and arms; the glass sits on its back face (an object of its own).
 void MirrorHousing(MeshBuilder& b, const MirrorMount& m, const Vec3& anchor, const Color& arm) {
-  const glm::mat4 at = glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(EulerToQuat({0, m.yawDegrees, 0}));
+  const glm::mat4 at =
+      glm::translate(glm::mat4(1), m.position) * glm::mat4_cast(EulerToQuat({m.pitchDegrees, m.yawDegrees, 0}));
   // In the glass's frame the glass faces +Z; the housing lies behind it (-Z).
   b.SetTransform(at);
   b.Box({0, 0, -0.07f}, {m.size.x + 0.08f, m.size.y + 0.08f, 0.12f}, kDark);
@@ -173,7 +174,9 @@ MirrorMount BusMirrorMount(const VehicleLook& look, float side) {
   MirrorMount m;
   m.size = {0.46f, 0.8f};
   m.position = {side * (w * 0.5f + 0.36f), h - 0.05f, front + 0.45f};
-  m.yawDegrees = 180.f + side * 6.f;
+  m.yawDegrees = 180.f + side * 4.5f;
+  // Tilted down a little: the road close behind, not only the far hills.
+  m.pitchDegrees = 6;
   return m;
 }
 

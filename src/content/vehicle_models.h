@@ -33,10 +33,12 @@ BusAxles BusAxlesOf(const VehicleLook& look);
 
 // A side mirror's glass on a vehicle, in the vehicle's space: its centre,
 // its heading (degrees about +Y; the glass faces the object's forward, so
-// about 180 looks back) and its width and height.
+// about 180 looks back), its tilt (degrees about +X; above 0 it looks down)
+// and its width and height.
 struct MirrorMount {
   Vec3 position{0};
   float yawDegrees = 180;
+  float pitchDegrees = 0;
   Vec2 size{0.4f, 0.6f};
 };
 // side -1: left, 1: right.

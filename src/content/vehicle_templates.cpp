@@ -86,7 +86,7 @@ void AddSideMirrors(GameObject& bus, const VehicleLook& look) {
     const MirrorMount mount = BusMirrorMount(look, side);
     GameObject* glass = GameObject::Create(side < 0 ? "SideMirror_L" : "SideMirror_R", &bus);
     glass->transform().setLocalPosition(mount.position);
-    glass->transform().setLocalEulerAngles({0, mount.yawDegrees, 0});
+    glass->transform().setLocalEulerAngles({mount.pitchDegrees, mount.yawDegrees, 0});
     glass->AddComponent<MeshRenderer>()->setSharedMesh(MirrorGlassMesh(mount.size, Color::FromRgba8(170, 190, 205)));
   }
 }

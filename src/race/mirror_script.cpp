@@ -52,6 +52,7 @@ bool MirrorCameraScript::Bind() {
   if (!material.shader()) material.setShader(content::MirrorShader());
   const Bounds& b = renderer_->sharedMesh() ? renderer_->sharedMesh()->bounds : Bounds{};
   material.SetVector("_MirrorRect", {b.min.x, b.min.y, b.size().x, b.size().y});
+  material.SetVector("_MirrorRegion", {-1, -1, 1, 1});
   if (!material.HasProperty("_Color")) material.SetColor("_Color", Color::FromRgba8(228, 236, 242));
   return true;
 }
@@ -135,6 +136,10 @@ void MirrorCameraScript::RenderMirror(const RenderContext& context) {
   Vec4 region;
   const Bounds bounds = surface->worldBounds();
   if (!ScreenRegion(context.view, bounds, &region)) return;
+  // A pixel and a half more each way, for the filtering at the glass's edges.
+  const Vec2 pad(3.f / static_cast<float>(std::max(1, context.width)),
+                 3.f / static_cast<float>(std::max(1, context.height)));
+  region = glm::clamp(region + Vec4(-pad, pad), Vec4(-1), Vec4(1));
   const float wPx = (region.z - region.x) * 0.5f * static_cast<float>(context.width);
   const float hPx = (region.w - region.y) * 0.5f * static_cast<float>(context.height);
   if (wPx < s.MinimumPixels || hPx < s.MinimumPixels) return;
@@ -179,13 +184,15 @@ void MirrorCameraScript::RenderMirror(const RenderContext& context) {
     const glm::mat4 projection =
         glm::perspective(glm::radians(viewer.fieldOfView()), aspect, viewer.nearClipPlane(), s.FarClipPlane);
     const Vec4 clip = CameraSpacePlane(view, pos + normal * s.ClipPlaneOffset, normal, 1);
-    cam.setProjectionMatrix(ObliqueProjection(projection, clip));
-    cam.setDrawRegion(region);
+    // Only the part of the view the glass covers is drawn, over the whole
+    // texture: a small mirror gets a sharp image for few pixels.
+    cam.setProjectionMatrix(RegionMatrix(region) * ObliqueProjection(projection, clip));
+    surface->material().SetVector("_MirrorRegion", region);
   } else {
     // The cheap mode: the viewer's own view, mirrored left to right.
     cam.setWorldToCameraMatrix(context.view.view);
     cam.setProjectionMatrix(glm::scale(glm::mat4(1), Vec3(-1, 1, 1)) * context.view.projection);
-    cam.setDrawRegion({-region.z, region.y, -region.x, region.w});
+    surface->material().SetVector("_MirrorRegion", {-1, -1, 1, 1});
   }
   cam.Render();
   cam.ResetWorldToCameraMatrix();

@@ -200,7 +200,7 @@ void DressBuses(const std::vector<GameObject*>& buses, const char* tag, bool pla
     for (const char* name : {"SideMirror_L", "SideMirror_R"})
       if (Transform* glass = bus->transform().Find(name)) {
         MirrorScript* mirror = MakeMirror(*glass->gameObject());
-        mirror->TextureSize = 512;
+        mirror->TextureSize = 128;
         mirror->FarClipPlane = 300;
         mirror->DetailDistanceScale = 2;
       }

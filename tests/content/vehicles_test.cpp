@@ -264,7 +264,7 @@ TEST_F(VehiclesTest, BodiesAreLowPolyAndFitTheirColliders) {
     EXPECT_GE(b.min.x, -half.x - e.sideRoom);
     EXPECT_LE(b.max.x, half.x + e.sideRoom);
     EXPECT_GE(b.min.y, e.look.clearance - 0.2f);
-    EXPECT_LE(b.max.y, e.look.size.y + 0.4f);
+    EXPECT_LE(b.max.y, e.look.size.y + 0.45f);
     EXPECT_GE(b.min.z, -half.z - 0.3f);
     EXPECT_LE(b.max.z, half.z + 0.7f);
     if (e.budget == 1500) busTriangles = std::max(busTriangles, e.mesh->triangleCount());

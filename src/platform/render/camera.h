@@ -55,11 +55,6 @@ class Camera final : public Component {
   // that texture; the renderer's frame skips it.
   const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
   void setTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
-  // The part of the target that will be looked at, in normalised device
-  // coordinates (xmin, ymin, xmax, ymax): only it is drawn, and only what
-  // can show in it is culled in. The whole target by default.
-  const Vec4& drawRegion() const { return drawRegion_; }
-  void setDrawRegion(const Vec4& r) { drawRegion_ = r; }
   // Draws the scene from this camera into its target texture now, through
   // the engine's renderer; nothing without a target or a renderer that draws.
   void Render();
@@ -86,7 +81,6 @@ class Camera final : public Component {
   bool invertCulling_ = false;
   float detailScale_ = 1;
   std::shared_ptr<RenderTexture> target_;
-  Vec4 drawRegion_{-1, -1, 1, 1};
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> view_;
 };

@@ -41,21 +41,7 @@ CameraView CameraView::Of(const Camera& camera, float aspect) {
   v.position = Vec3(glm::inverse(v.view)[3]);
   v.cullingMask = camera.cullingMask();
   v.detailScale = camera.detailDistanceScale();
-  v.region = camera.drawRegion();
   return v;
-}
-
-glm::mat4 CameraView::cullMatrix() const {
-  const Vec4& r = region;
-  if (r.x <= -1 && r.y <= -1 && r.z >= 1 && r.w >= 1) return viewProjection();
-  // Stretch the region over the whole clip square: x' = sx x + tx w.
-  const float wx = std::max(r.z - r.x, 1e-4f), wy = std::max(r.w - r.y, 1e-4f);
-  glm::mat4 s(1);
-  s[0][0] = 2 / wx;
-  s[1][1] = 2 / wy;
-  s[3][0] = -(r.x + r.z) / wx;
-  s[3][1] = -(r.y + r.w) / wy;
-  return s * viewProjection();
 }
 
 void NotifyWillRender(const std::vector<MeshDraw>& draws, const RenderContext& context) {
@@ -79,7 +65,7 @@ float DistanceToBounds(const Vec3& p, const Bounds& b) {
 std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& view, DrawListStats* stats,
                                        float maxDistance) {
   DrawListStats local;
-  Frustum frustum = Frustum::FromMatrix(view.cullMatrix());
+  Frustum frustum = Frustum::FromMatrix(view.viewProjection());
   std::vector<MeshDraw> out;
   for (const auto& o : engine.objects()) {
     if (o->destroyPending() || !o->activeInHierarchy()) continue;

@@ -53,11 +53,8 @@ struct CameraView {
   Vec3 position{0};
   uint32_t cullingMask = 0xffffffffu;  // bit n: layer n is drawn
   float detailScale = 1;               // multiplies distances for levels of detail
-  Vec4 region{-1, -1, 1, 1};           // the part of the view drawn (normalised device x, y)
   static CameraView Of(const Camera& camera, float aspect);
   glm::mat4 viewProjection() const { return projection * view; }
-  // viewProjection narrowed to `region`: what lies outside it is culled.
-  glm::mat4 cullMatrix() const;
 };
 
 // The camera whose view is being drawn, and its viewport in pixels.

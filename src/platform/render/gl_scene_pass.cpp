@@ -215,17 +215,7 @@ void GlScenePass::RenderToTexture(const Engine& engine, Camera& camera) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outerFbo);
   glGetIntegerv(GL_VIEWPORT, outerViewport);
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-  // Only the region that will be looked at is drawn (a mirror covers a few
-  // hundred pixels of the screen, its texture maps the whole view).
-  const Vec4 r = glm::clamp(camera.drawRegion(), Vec4(-1), Vec4(1));
-  auto px = [](float ndc, int size) { return static_cast<int>((ndc * 0.5f + 0.5f) * static_cast<float>(size)); };
-  const int x0 = std::max(0, px(r.x, target->width) - 1), y0 = std::max(0, px(r.y, target->height) - 1);
-  const int x1 = std::min(target->width, px(r.z, target->width) + 2);
-  const int y1 = std::min(target->height, px(r.w, target->height) + 2);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   DrawCamera(engine, camera, target->width, target->height);
-  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFbo));
   glViewport(outerViewport[0], outerViewport[1], outerViewport[2], outerViewport[3]);
   texture->MarkRendered();
@@ -256,7 +246,7 @@ void GlScenePass::DrawCamera(const Engine& engine, const Camera& camera, int wid
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const Frustum frustum = Frustum::FromMatrix(view.cullMatrix());
+  const Frustum frustum = Frustum::FromMatrix(view.viewProjection());
 
   // The camera's and the sky's uniforms, the same for every mesh shader.
   auto setFrame = [&](GlProgram& p) {

@@ -1,5 +1,7 @@
 #include "platform/render/mirror_math.h"
 
+#include <algorithm>
+
 namespace vt {
 
 Vec4 PlaneThrough(const Vec3& point, const Vec3& normal, float offset) {
@@ -33,6 +35,17 @@ glm::mat4 ObliqueProjection(const glm::mat4& projection, const Vec4& clipPlane) 
   // Third row = c - fourth row.
   for (int col = 0; col < 4; ++col) m[col][2] = c[col] - m[col][3];
   return m;
+}
+
+glm::mat4 RegionMatrix(const Vec4& r) {
+  // x' = sx x + tx w (and y alike): clip coordinates, before the divide.
+  const float wx = std::max(r.z - r.x, 1e-4f), wy = std::max(r.w - r.y, 1e-4f);
+  glm::mat4 s(1);
+  s[0][0] = 2 / wx;
+  s[1][1] = 2 / wy;
+  s[3][0] = -(r.x + r.z) / wx;
+  s[3][1] = -(r.y + r.w) / wy;
+  return s;
 }
 
 }  // namespace vt

@@ -23,4 +23,9 @@ Vec4 CameraSpacePlane(const glm::mat4& view, const Vec3& point, const Vec3& norm
 // positive); the far plane tilts with it, the rest stays.
 glm::mat4 ObliqueProjection(const glm::mat4& projection, const Vec4& clipPlane);
 
+// The matrix that stretches `region` of normalised device space (xmin,
+// ymin, xmax, ymax) over the whole of it: put before a projection, the view
+// keeps only that part of the picture, drawn at the target's full size.
+glm::mat4 RegionMatrix(const Vec4& region);
+
 }  // namespace vt

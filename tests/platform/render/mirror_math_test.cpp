@@ -81,5 +81,19 @@ TEST(MirrorMathTest, CameraSpacePlaneFollowsTheView) {
   EXPECT_NEAR(glm::dot(Vec3(p), Vec3(view * Vec4(3, 4, 0, 1))) + p.w, 0.f, 1e-4f);
 }
 
+TEST(MirrorMathTest, RegionMatrixStretchesThePartOverTheWhole) {
+  const Vec4 region{-0.5f, 0.1f, 0.25f, 0.6f};
+  const glm::mat4 s = RegionMatrix(region);
+  // Clip coordinates (before the divide, w = 2): the region's corners go to the square's.
+  for (float w : {1.f, 2.f}) {
+    const Vec4 lo = s * Vec4(region.x * w, region.y * w, 0.3f, w), hi = s * Vec4(region.z * w, region.w * w, 0.3f, w);
+    EXPECT_NEAR(lo.x / lo.w, -1.f, 1e-5f);
+    EXPECT_NEAR(lo.y / lo.w, -1.f, 1e-5f);
+    EXPECT_NEAR(hi.x / hi.w, 1.f, 1e-5f);
+    EXPECT_NEAR(hi.y / hi.w, 1.f, 1e-5f);
+    EXPECT_FLOAT_EQ(lo.z, 0.3f);  // depth untouched
+  }
+}
+
 }  // namespace
 }  // namespace vt
