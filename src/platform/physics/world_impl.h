@@ -73,7 +73,7 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
-  btDbvtNode* solidLeaf = nullptr;                       // a static solid's leaf in the wheels' ray tree
+  btDbvtNode* solidLeaf = nullptr;                       // a static solid's leaf in solidStatics
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
   Vec3 syncedScale{1};
@@ -223,12 +223,13 @@ struct PhysicsWorld::Impl {
     staticsChangedAt = steps;
   }
   void RebuildRestingTree();
-  // Static solids (not triggers) in a tree of their own, walked by the
-  // wheels' rays instead of the broadphase: its resting tree holds every
-  // static trigger too (on a track most of its resting objects), which a
-  // wheel ray never hits but walks through. Leaves are the objects.
+  // Static solids (not triggers) in a tree of their own, walked by the rays
+  // that skip triggers (the wheels', and such queries) instead of the
+  // broadphase: its resting tree holds every static trigger too (on a track
+  // most of its resting objects), which those rays never hit but would walk
+  // through. Leaves are the objects.
   btDbvt solidStatics;
-  btAlignedObjectArray<const btDbvtNode*> rayStack;  // reused by each wheel ray
+  btAlignedObjectArray<const btDbvtNode*> rayStack;  // reused by each such ray
   void PlaceSolidStatic(detail::ColliderRecord* c);  // adds or moves its leaf
   void RemoveSolidStatic(detail::ColliderRecord* c);
   // Shared triangle meshes by source mesh (never iterated: order does not matter).
