@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_entries.h"
+#include "fuzz/fuzz_replay_file.h"
 
 namespace vt::test {
 namespace {
@@ -39,6 +40,7 @@ TEST(FuzzCorpusTest, CategoryDocuments) { Replay("category", fuzz::CategoryDocum
 TEST(FuzzCorpusTest, MoreAppsLists) { Replay("more_apps", fuzz::MoreAppsList); }
 TEST(FuzzCorpusTest, OwnershipDocuments) { Replay("ownership", fuzz::OwnershipDocument); }
 TEST(FuzzCorpusTest, NotificationLists) { Replay("notifications", fuzz::NotificationList); }
+TEST(FuzzCorpusTest, ReplayFiles) { Replay("replay", fuzz::ReplayFile); }
 
 }  // namespace
 }  // namespace vt::test
