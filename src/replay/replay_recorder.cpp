@@ -155,6 +155,8 @@ void ReplayRecorder::Finish() {
   recording_ = false;
   Unhook();
   if (replay_.frames.empty()) return;
+  // A multiplayer race draws its level as it starts: the file names the one raced.
+  if (const int raced = LevelSelectionPage::CurrentLevel; raced >= 1 && raced <= 15) replay_.level = raced;
   if (overflow_) {
     Debug::LogWarning("replay not saved: the race had more input than a replay can hold");
     return;
