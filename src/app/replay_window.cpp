@@ -36,7 +36,7 @@ class PlaybackBar {
     GameObject::DontDestroyOnLoad(root);
     root->AddComponent<Canvas>()->sortingOrder = 900;
     Quiet(Panel("Bar", root, {330, 652, 620, 60}, kBox));
-    status_ = Label("Status", root, {340, 652, 180, 60}, "REPLAY", 24, kTitle, TextAnchor::MiddleLeft, true);
+    status_ = Label("Status", root, {340, 652, 185, 60}, "REPLAY", 20, kTitle, TextAnchor::MiddleLeft, true);
     Add(root, "Pause", {530, 660, 130, 44}, "PAUSE");
     const char* names[] = {"0.5x", "1x", "2x", "4x"};
     for (int i = 0; i < kSpeedCount; ++i) Add(root, names[i], {670.f + 68.f * i, 660, 60, 44}, names[i]);
