@@ -33,6 +33,7 @@ TEST(CommandLineFlagsTest, ValuesAfterAnEqualsSignAndFlagsARunCannotUse) {
   EXPECT_FALSE(ParseCommandLine({"--headless"}).options.startRace);
   EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
   EXPECT_FALSE(VersionText().empty());
+  EXPECT_EQ(ParseCommandLine({"--headless", "--replay", "r.vtr"}).options.replay, "r.vtr");
   auto sim = ParseCommandLine({"--simulate-ads", "c.xml", "--sessions=7", "--seed", "9"});
   ASSERT_EQ(sim.error, "");
   EXPECT_EQ(*sim.options.simulateAds, "c.xml");
@@ -50,6 +51,9 @@ TEST(CommandLineFlagsTest, ValuesAfterAnEqualsSignAndFlagsARunCannotUse) {
         Bad{{"--headless", "--max-seconds", "5"}, "--max-seconds ends a --race run"},
         Bad{{"--headless=yes"}, "--headless takes no value"}, Bad{{"--level="}, "--level needs a level from 1 to 15"},
         Bad{{"--sessions", "4"}, "--sessions counts --simulate-ads sessions"},
+        Bad{{"--replay", "r.vtr", "--race"}, "--replay plays the recorded race as it was"},
+        Bad{{"--replay", "r.vtr", "--level", "2"}, "--replay plays the recorded race as it was"},
+        Bad{{"--replay="}, "--replay needs a file name"},
         Bad{{"--simulate-ads", "c.xml", "--sessions", "0"}, "--sessions needs a count from 1 to 1000"}}) {
     EXPECT_NE(ParseCommandLine(b.args).error.find(b.says), std::string::npos) << b.args[0] << " " << b.says;
   }
