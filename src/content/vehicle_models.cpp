@@ -174,7 +174,7 @@ MirrorMount BusMirrorMount(const VehicleLook& look, float side) {
   MirrorMount m;
   m.size = {0.46f, 0.8f};
   m.position = {side * (w * 0.5f + 0.36f), h - 0.05f, front + 0.45f};
-  m.yawDegrees = 180.f + side * 4.5f;
+  m.yawDegrees = 180.f + side * 2.5f;
   // Tilted down a little: the road close behind, not only the far hills.
   m.pitchDegrees = 6;
   return m;
