@@ -121,7 +121,9 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::Shutdown() {
-  if (Engine* e = Engine::Current()) RenderState::Of(*e).renderCamera = nullptr;
+  // Without adding a subsystem while the engine shuts its subsystems down.
+  if (Engine* e = Engine::Current())
+    if (auto* state = e->Get<RenderState>()) state->renderCamera = nullptr;
   FreeSceneTarget();
   scene_.reset();
   ui_.reset();
