@@ -24,8 +24,6 @@ namespace {
 using namespace page_widgets;
 
 constexpr int kSpeedCount = static_cast<int>(std::size(kReplaySpeeds));
-// The most recorded frames one drawn frame plays (4x at 15 drawn frames a second).
-constexpr int kMaxStepsPerFrame = 16;
 
 // The bar: its pictures take no presses, so the recorded clicks beneath it
 // reach the race as they did; the bar does its own hit tests on the window's events.
@@ -171,6 +169,17 @@ class PlaybackBar {
 
 }  // namespace
 
+int PlaybackClock::Steps(double wallSeconds, float speed, bool paused, const std::vector<replay::Frame>& frames,
+                         size_t next) {
+  // A stall counts as a tenth of a second, and the debt stays under half a second.
+  if (!paused) owed_ = std::min(owed_ + std::min(wallSeconds, 0.1) * speed, 0.5);
+  int steps = 0;
+  for (size_t i = next; i < frames.size() && steps < kMaxSteps && owed_ >= frames[i].dt; ++i, ++steps)
+    owed_ -= frames[i].dt;
+  if (next + static_cast<size_t>(steps) >= frames.size()) owed_ = 0;
+  return steps;
+}
+
 int RunReplayWindowed(const Options& options, replay::Replay replay) {
   WindowRun run(options, false, false, std::move(replay));
   if (!run.ok()) {
@@ -186,7 +195,7 @@ int RunReplayWindowed(const Options& options, replay::Replay replay) {
   const bool shot = options.window.screenshot.has_value();
   // --screenshot alone pictures the end of the recording.
   const long long limit = options.frames ? *options.frames : shot ? static_cast<long long>(frames.size()) : -1;
-  double budget = 0;  // recorded seconds owed to the picture
+  PlaybackClock clock;
   unsigned long long last = SDL_GetPerformanceCounter();
   while (!bar.quit() && (limit < 0 || run.frames() < limit)) {
     unsigned long long now = SDL_GetPerformanceCounter();
@@ -194,12 +203,7 @@ int RunReplayWindowed(const Options& options, replay::Replay replay) {
     last = now;
     // A scripted run (--frames) plays one recorded frame per drawn frame at 1x.
     if (limit >= 0) wall = 1.0 / 60;
-    if (!bar.paused()) budget = std::min(budget + std::min(wall, 0.1) * bar.speed(), 0.5);
-    int steps = 0;
-    for (size_t i = player.frameIndex(); i < frames.size() && steps < kMaxStepsPerFrame && budget >= frames[i].dt;
-         ++i, ++steps)
-      budget -= frames[i].dt;
-    if (player.frameIndex() + static_cast<size_t>(steps) >= frames.size()) budget = 0;
+    const int steps = clock.Steps(wall, bar.speed(), bar.paused(), frames, player.frameIndex());
     bar.Show(player.frameIndex() + static_cast<size_t>(steps) >= frames.size());
     const bool lastShot = shot && limit >= 0 && run.frames() + 1 >= limit;
     Picture picture;

@@ -10,6 +10,8 @@
 //   mouse or touch: the bar's buttons
 // Once the recording has played out, the last picture stays until the
 // replay is ended (or --frames or --screenshot end the run).
+#include <vector>
+
 #include "app/command_line.h"
 #include "replay/replay_format.h"
 
@@ -17,6 +19,19 @@ namespace vt::app {
 
 // The playback speeds, slowest first.
 inline constexpr float kReplaySpeeds[] = {0.5f, 1, 2, 4};
+
+// How many recorded frames each drawn frame plays: the recorded time owed to
+// the picture grows by the wall time at the speed (not while paused), and
+// each recorded frame played pays its own time.
+class PlaybackClock {
+ public:
+  // The most recorded frames one drawn frame plays (4x at 15 drawn frames a second).
+  static constexpr int kMaxSteps = 16;
+  int Steps(double wallSeconds, float speed, bool paused, const std::vector<replay::Frame>& frames, size_t next);
+
+ private:
+  double owed_ = 0;
+};
 
 int RunReplayWindowed(const Options& options, replay::Replay replay);
 

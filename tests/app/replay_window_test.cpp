@@ -1,10 +1,14 @@
 // A race played in the window (SDL's own key, mouse and focus events) is
-// recorded, and its replay without a window plays it as it was played.
+// recorded, and its replay without a window plays it as it was played; the
+// windowed playback plays its recorded frames at each speed.
+#include "app/replay_window.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -128,6 +132,34 @@ TEST(ReplayWindowTest, AWindowedRaceReplaysWithoutAWindowAsItWasPlayed) {
   EXPECT_GT(j["distance"].get<float>(), 20) << j.dump();
   EXPECT_LT(glm::distance(IngameManager::Obj->_player->transform().position(), busAt), 1e-4f) << "where the bus ended";
   fs::remove_all(dir);
+}
+
+TEST(PlaybackClockTest, EachSpeedPlaysItsShareOfRecordedFramesAndAPausePlaysNone) {
+  std::vector<replay::Frame> frames(600);
+  for (auto& f : frames) f.dt = 1.f / 60;
+  struct Case {
+    float speed;
+    bool paused;
+    int frames;  // played in 60 drawn frames of 1/60 s
+  };
+  for (const Case& c :
+       {Case{0.5f, false, 30}, Case{1, false, 60}, Case{2, false, 120}, Case{4, false, 240}, Case{4, true, 0}}) {
+    SCOPED_TRACE(c.speed);
+    PlaybackClock clock;
+    size_t next = 0;
+    int most = 0;
+    for (int i = 0; i < 60; ++i) {
+      int steps = clock.Steps(1.0 / 60, c.speed, c.paused, frames, next);
+      most = std::max(most, steps);
+      next += static_cast<size_t>(steps);
+    }
+    EXPECT_NEAR(static_cast<double>(next), c.frames, 1);
+    EXPECT_LE(most, static_cast<int>(std::ceil(c.speed)));
+  }
+  // The end of the recording: nothing more, and nothing owed.
+  PlaybackClock clock;
+  EXPECT_EQ(clock.Steps(0.1, 4, false, frames, 598), 2);
+  EXPECT_EQ(clock.Steps(0.1, 4, false, frames, 600), 0);
 }
 
 }  // namespace
