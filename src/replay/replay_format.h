@@ -1,6 +1,6 @@
 #pragma once
 // A recorded race: what it started from and every frame's input, in the
-// compact file format of docs/replay-format.md. Decoding treats the bytes as
+// compact file format of src/replay/README.md. Decoding treats the bytes as
 // untrusted: a file that is not a replay, is damaged, or was written by
 // another format or game version is refused with a message that says which.
 #include <cstdint>
