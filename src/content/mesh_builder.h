@@ -17,6 +17,7 @@ class MeshBuilder {
 
   // Subsequent shapes are placed by this matrix (identity at first).
   void SetTransform(const glm::mat4& m) { xf_ = m; }
+  const glm::mat4& transform() const { return xf_; }
   // Translation, yaw (degrees) and scale, the usual placement of a prop.
   void Place(const Vec3& position, float yawDegrees = 0, const Vec3& scale = Vec3(1));
 

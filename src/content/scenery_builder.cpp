@@ -17,11 +17,16 @@ namespace vt::content {
 namespace {
 
 constexpr float kChunkSize = 160;
+// Beyond this distance from a tile's box its props are drawn simpler: trees
+// without trunks and with one cone, houses without door and window, no rocks
+// (a boulder there is a pixel or two).
+constexpr float kFarDistance = 200;
 // Props nearer the road than this get collision boxes; farther ones are out of reach.
 constexpr float kCollisionReach = 45;
 
 struct Chunk {
   Mesh mesh;
+  Mesh far;
   std::shared_ptr<PhysicsMesh> collision = std::make_shared<PhysicsMesh>();
   Vec3 origin{0};
 };
@@ -80,17 +85,20 @@ SceneryStats BuildScenery(const TrackData& track, const RoadPath& path, const Te
     Chunk& c = chunkAt(p.x, p.y);
     Vec3 local = Vec3(p.x, y - 0.2f, p.y) - c.origin;
     float scale = 0.8f + u(rng) * 0.8f;
-    MeshBuilder b(c.mesh);
+    MeshBuilder b(c.mesh), f(c.far);
     b.Place(local, u(rng) * 360.f, Vec3(scale));
+    f.SetTransform(b.transform());
     Color leaf = pick(look.leaf);
     b.Prism({0, 0, 0}, 0.25f, 0.2f, 1.6f, 4, look.trunk);
     if (u(rng) < 0.6f) {
-      // A conifer: two stacked cones.
+      // A conifer: two stacked cones (far off, one).
       b.Prism({0, 1.2f, 0}, 1.9f, 0, 3.2f, 6, leaf);
       b.Prism({0, 3.0f, 0}, 1.4f, 0, 2.8f, 6, Darker(leaf, 0.9f));
+      f.Prism({0, 1.2f, 0}, 1.9f, 0, 4.6f, 4, leaf);
     } else {
       // A broadleaf crown.
       b.Rock({0, 3.2f, 0}, 2.1f, static_cast<unsigned>(k) + track.seed, leaf);
+      f.Rock({0, 3.2f, 0}, 2.1f, static_cast<unsigned>(k) + track.seed, leaf);
     }
     if (rp.distance < flat + kCollisionReach)
       AddCollisionBox(*c.collision, glm::translate(glm::mat4(1), local), {0, 2, 0},
@@ -132,12 +140,15 @@ SceneryStats BuildScenery(const TrackData& track, const RoadPath& path, const Te
     float yaw = r.heading + (side > 0 ? -90.f : 90.f);  // front door towards the road
     Vec3 dims{6 + u(rng) * 5, 3 + u(rng) * 2.5f, 5 + u(rng) * 3};
     Color wall = pick(look.walls), roof = pick(look.roofs);
-    MeshBuilder b(c.mesh);
+    MeshBuilder b(c.mesh), f(c.far);
     b.Place(local, yaw);
-    b.Box({0, dims.y * 0.5f, 0}, dims, wall, wall, wall);
+    f.SetTransform(b.transform());
+    for (MeshBuilder* m : {&b, &f}) {
+      m->Box({0, dims.y * 0.5f, 0}, dims, wall, wall, wall);
+      m->Roof({0, dims.y * 0.5f, 0}, dims + Vec3(0.6f, 0, 0.6f), 1.5f + dims.z * 0.15f, roof);
+    }
     b.Box({0, 1.0f, dims.z * 0.5f + 0.02f}, {1.1f, 2.0f, 0.05f}, Darker(wall, 0.45f));
     b.Box({dims.x * 0.3f, dims.y * 0.6f, dims.z * 0.5f + 0.02f}, {1.2f, 1.0f, 0.05f}, Color::FromRgba8(70, 90, 120));
-    b.Roof({0, dims.y * 0.5f, 0}, dims + Vec3(0.6f, 0, 0.6f), 1.5f + dims.z * 0.15f, roof);
     glm::mat4 place = glm::translate(glm::mat4(1), local) * glm::mat4_cast(EulerToQuat({0, yaw, 0}));
     AddCollisionBox(*c.collision, place, {0, dims.y * 0.5f, 0}, dims);
     ++stats.houses;
@@ -149,7 +160,9 @@ SceneryStats BuildScenery(const TrackData& track, const RoadPath& path, const Te
     GameObject* obj =
         GameObject::Create("Scenery_" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
     obj->transform().setLocalPosition(c.origin);
-    obj->AddComponent<MeshRenderer>()->setSharedMesh(Share(std::move(c.mesh)));
+    auto* r = obj->AddComponent<MeshRenderer>();
+    r->setSharedMesh(Share(std::move(c.mesh)));
+    r->setFarMesh(c.far.indices.empty() ? nullptr : Share(std::move(c.far)), kFarDistance);
     if (!c.collision->indices.empty()) {
       obj->setLayer(kGroundLayer);
       obj->AddComponent<MeshCollider>()->setSharedMesh(c.collision);

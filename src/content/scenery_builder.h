@@ -1,7 +1,8 @@
 #pragma once
 // Trees, rocks and houses around the road, merged into one mesh per tile of
-// land (so that a renderer can cull them tile by tile), with one merged
-// collider per tile for the props within reach of the road.
+// land (so that a renderer can cull them tile by tile), each with a simpler
+// far mesh, and one merged collider per tile for the props within reach of
+// the road.
 #include "content/road_path.h"
 #include "content/terrain_builder.h"
 #include "content/track_data.h"

@@ -14,7 +14,7 @@ namespace vt::content {
 namespace {
 
 constexpr int kMaxSamples = 24000;
-constexpr int kTileCells = 32;  // cells along each side of a render tile (even: the far mesh halves it)
+constexpr int kTileCells = 32;  // cells along each side of a render tile (a multiple of 4: far meshes use every 4th)
 constexpr float kHillBlend = 35;
 
 float Smoothstep(float a, float b, float x) {
@@ -282,12 +282,12 @@ Mesh TileMesh(const TerrainShape& shape, const TrackData& track, int x0, int z0)
   return m;
 }
 
-// The tile seen from afar: every other sample of the near tile's, as they are.
-Mesh FarTileMesh(const Mesh& near) {
-  const int n = kTileCells + 1, far = kTileCells / 2 + 1;
+// The tile seen from afar: every `step`-th sample of the near tile's, as they are.
+Mesh FarTileMesh(const Mesh& near, int step) {
+  const int n = kTileCells + 1, far = kTileCells / step + 1;
   Mesh m;
-  for (int k = 0; k < n; k += 2)
-    for (int i = 0; i < n; i += 2) {
+  for (int k = 0; k < n; k += step)
+    for (int i = 0; i < n; i += step) {
       auto v = static_cast<size_t>(k * n + i);
       m.positions.push_back(near.positions[v]);
       m.normals.push_back(near.normals[v]);
@@ -314,7 +314,10 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
       GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
       auto* r = tile->AddComponent<MeshRenderer>();
       Mesh near = TileMesh(shape, track, tx * kTileCells, tz * kTileCells);
-      r->setFarMesh(Share(FarTileMesh(near)), static_cast<float>(kTileCells) * shape.spacing * 1.5f);
+      // Coarser grids farther off: every second point beyond one and a half
+      // tiles, every fourth beyond three, where a cell is a few pixels across.
+      const float tileSize = static_cast<float>(kTileCells) * shape.spacing;
+      r->setLods({{Share(FarTileMesh(near, 2)), tileSize * 1.5f}, {Share(FarTileMesh(near, 4)), tileSize * 3}});
       r->setSharedMesh(Share(std::move(near)));
     }
   return terrain;

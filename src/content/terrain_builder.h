@@ -53,7 +53,7 @@ inline constexpr float kOffRoadRollingResistance = 0.12f;
 
 // A "Terrain" child of `parent` carrying the TerrainCollider (ground layer,
 // kOffRoadRollingResistance),
-// with render tiles as its children ("Tile_<i>_<k>", each with a far mesh).
+// with render tiles as its children ("Tile_<i>_<k>", each with two coarser far meshes).
 GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent);
 
 }  // namespace vt::content

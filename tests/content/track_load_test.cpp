@@ -115,18 +115,34 @@ TEST_P(TrackLoadTest, LoadsWithEveryObjectTheRaceLooksFor) {
   EXPECT_LT(loader->info().maxGrade, 0.09f);
   // Every triangle winds the way its normals face (front faces outwards);
   // the land, smoothly shaded, faces up.
+  // Far levels of detail too: each cheaper than the one before, and inside
+  // the main mesh's bounds (which culling uses), give or take a metre.
+  int farLevels = 0;
   for (auto* r : lvl->GetComponentsInChildren<MeshRenderer>(true)) {
-    const Mesh& m = *r->sharedMesh();
-    ASSERT_TRUE(m.IsValid()) << r->gameObject()->Path();
     const bool land = r->gameObject()->transform().parent()->gameObject()->name() == "Terrain";
-    int wrong = 0;
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-      const Vec3& a = m.positions[m.indices[t]];
-      Vec3 n = glm::cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a);
-      if ((land ? n.y : glm::dot(n, m.normals[m.indices[t]])) <= 0) ++wrong;
+    const Mesh& main = *r->sharedMesh();
+    int before = main.triangleCount() + 1;
+    std::vector<const Mesh*> levels{&main};
+    for (const auto& l : r->lods())
+      if (l.mesh) levels.push_back(l.mesh.get());
+    farLevels += static_cast<int>(levels.size()) - 1;
+    for (const Mesh* detail : levels) {
+      const Mesh& m = *detail;
+      ASSERT_TRUE(m.IsValid()) << r->gameObject()->Path();
+      EXPECT_LT(m.triangleCount(), before) << r->gameObject()->Path();
+      before = m.triangleCount();
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(m.bounds.min, main.bounds.min - Vec3(1)))) << r->gameObject()->Path();
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(m.bounds.max, main.bounds.max + Vec3(1)))) << r->gameObject()->Path();
+      int wrong = 0;
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const Vec3& a = m.positions[m.indices[t]];
+        Vec3 n = glm::cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a);
+        if ((land ? n.y : glm::dot(n, m.normals[m.indices[t]])) <= 0) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << r->gameObject()->Path();
     }
-    EXPECT_EQ(wrong, 0) << r->gameObject()->Path();
   }
+  EXPECT_GT(farLevels, 0);
   // Drawn in chunks, a frame shows a part of this; the whole stays modest.
   EXPECT_LT(loader->info().renderTriangles, 150000);
   RecordProperty("renderTriangles", loader->info().renderTriangles);

@@ -83,9 +83,12 @@ std::vector<MeshDraw> CollectMeshDraws(const Engine& engine, const CameraView& v
       ++local.culled;
       continue;
     }
-    const Mesh* chosen = r->MeshAt(d * view.detailScale);
-    const auto& mesh = chosen == r->farMesh().get() ? r->farMesh() : r->sharedMesh();
-    if (!mesh || mesh->indices.empty()) continue;
+    const auto& mesh = r->MeshAt(d * view.detailScale);
+    if (!mesh) {
+      ++local.culled;  // hidden at this distance
+      continue;
+    }
+    if (mesh->indices.empty()) continue;
     MeshDraw draw;
     draw.mesh = mesh;
     draw.model = o->transform().localToWorldMatrix();

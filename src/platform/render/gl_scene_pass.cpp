@@ -57,19 +57,25 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// One triangle that covers the screen, from gl_VertexID alone.
+// One triangle that covers the screen, from gl_VertexID alone. The points
+// on the far and near planes behind each pixel are linear in the screen
+// position before their division by w, so the vertices work them out and the
+// pixels only divide (a software rasteriser spends its time per pixel).
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
+in vec4 vNear;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -77,13 +83,15 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(a.xyz / a.w - b.xyz / b.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float y = dir.y;
   vec3 c = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(min(-y * 3.0, 1.0), 0.6));
   float s = max(dot(dir, -uSunDir), 0.0);
-  c += uSunColor * (smoothstep(0.9986, 0.9993, s) + 0.22 * pow(s, 48.0));
+  float s16 = s * s;
+  s16 *= s16;
+  s16 *= s16;
+  s16 *= s16;
+  c += uSunColor * (smoothstep(0.9986, 0.9993, s) + 0.22 * s16 * s16 * s16);
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -1,12 +1,23 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 
 namespace vt {
 
-const Mesh* MeshRenderer::MeshAt(float distance) const {
-  if (farMesh_ && distance > farDistance_) return farMesh_.get();
-  return mesh_.get();
+void MeshRenderer::setLods(std::vector<Lod> levels) {
+  std::stable_sort(levels.begin(), levels.end(), [](const Lod& a, const Lod& b) { return a.distance < b.distance; });
+  lods_ = std::move(levels);
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::MeshAt(float distance) const {
+  const std::shared_ptr<const Mesh>* chosen = &mesh_;
+  for (const Lod& l : lods_) {
+    if (distance <= l.distance) break;
+    chosen = &l.mesh;
+  }
+  return *chosen;
 }
 
 Material& MeshRenderer::material() {

@@ -2,6 +2,7 @@
 // Draws a shared mesh with its object's transform. Disabling the component
 // hides the object (the race hides placement markers and trigger zones so).
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
@@ -14,14 +15,18 @@ class MeshRenderer final : public Component {
  public:
   const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
   void setSharedMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
-  // A cheaper mesh drawn instead when the camera is farther than farDistance
-  // from the mesh's bounds; none means the main mesh at every distance.
-  const std::shared_ptr<const Mesh>& farMesh() const { return farMesh_; }
-  void setFarMesh(std::shared_ptr<const Mesh> mesh, float distance) {
-    farMesh_ = std::move(mesh);
-    farDistance_ = distance;
-  }
-  float farDistance() const { return farDistance_; }
+  // Levels of detail: cheaper meshes drawn instead when the camera is
+  // farther than their distance from the mesh's bounds, nearest level first;
+  // a level without a mesh hides the object from there on. None: the main
+  // mesh at every distance. (The bounds are always the main mesh's.)
+  struct Lod {
+    std::shared_ptr<const Mesh> mesh;
+    float distance = 0;
+  };
+  const std::vector<Lod>& lods() const { return lods_; }
+  void setLods(std::vector<Lod> levels);
+  // One far level.
+  void setFarMesh(std::shared_ptr<const Mesh> mesh, float distance) { setLods({{std::move(mesh), distance}}); }
   // Multiplies the vertex colours.
   Color color() const { return color_; }
   void setColor(const Color& c) { color_ = c; }
@@ -44,15 +49,14 @@ class MeshRenderer final : public Component {
   bool notifiesWillRender() const { return notifiesWillRender_; }
   void setNotifiesWillRender(bool on) { notifiesWillRender_ = on; }
 
-  // The mesh for a camera at `distance` from the bounds.
-  const Mesh* MeshAt(float distance) const;
+  // The mesh for a camera at `distance` from the bounds; null when hidden there.
+  const std::shared_ptr<const Mesh>& MeshAt(float distance) const;
   // The mesh's bounds in world space (the box around its transformed corners).
   Bounds worldBounds() const;
 
  private:
   std::shared_ptr<const Mesh> mesh_;
-  std::shared_ptr<const Mesh> farMesh_;
-  float farDistance_ = 0;
+  std::vector<Lod> lods_;
   Color color_ = Color::White();
   bool unlit_ = false;
   MaterialPtr material_;

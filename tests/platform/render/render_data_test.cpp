@@ -54,10 +54,17 @@ TEST_F(RenderDataTest, RendererWorldBoundsAndFarMesh) {
   EXPECT_NEAR(b.max.x, 12, 1e-4f);
   EXPECT_NEAR(b.min.z, -4, 1e-4f);
   EXPECT_NEAR(b.max.z, 0, 1e-4f);
-  EXPECT_EQ(r->MeshAt(500), near.get());
+  EXPECT_EQ(r->MeshAt(500), near);
   r->setFarMesh(far, 100);
-  EXPECT_EQ(r->MeshAt(50), near.get());
-  EXPECT_EQ(r->MeshAt(500), far.get());
+  EXPECT_EQ(r->MeshAt(50), near);
+  EXPECT_EQ(r->MeshAt(500), far);
+  // Levels in any order; an empty one hides the object from its distance on.
+  auto farther = std::make_shared<const Mesh>(Triangle({0, 0, 0}, {0, 0, 1}, {1, 0, 1}));
+  r->setLods({{nullptr, 600}, {farther, 300}, {far, 100}});
+  EXPECT_EQ(r->MeshAt(100), near);
+  EXPECT_EQ(r->MeshAt(150), far);
+  EXPECT_EQ(r->MeshAt(450), farther);
+  EXPECT_EQ(r->MeshAt(601), nullptr);
 }
 
 TEST_F(RenderDataTest, MainCameraPrefersTheTaggedEnabledOne) {
