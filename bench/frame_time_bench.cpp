@@ -1,12 +1,18 @@
 // Frame times of a race in the window: median and 99th percentile of the
 // wall time of whole frames (events, game, physics, drawing, swap) with the
-// autopilot driving through traffic, at 1280x720 by default. Run it under
-// Xvfb (or SDL_VIDEODRIVER=offscreen) to measure Mesa's software rasteriser.
+// autopilot driving through traffic, at 1280x720 by default, and the CPU
+// time of all the process's threads a frame (less sensitive to other
+// processes on the same cores). Run it under Xvfb (or
+// SDL_VIDEODRIVER=offscreen) to measure Mesa's software rasteriser.
 //
 // With --no-mirrors the bus's side mirrors are switched off (the mirror case:
 // run it with and without).
 //
-//   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH] [--no-mirrors]
+//   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH] [--no-mirrors] [--split]
+//
+// --split waits for the GPU after the 3D pass and after the interface to
+// time each; the waits cost the frame its overlap of game and drawing, so
+// frame times are measured without it.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,10 +31,21 @@
 #include "platform/render/gl_renderer.h"
 #include "race/mirror_script.h"
 
+namespace {
+
+// CPU time of the whole process (the game and the rasteriser's threads).
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int frames = 900, warmup = 180;
-  bool mirrors = true;
+  bool mirrors = true, split = false;
   std::vector<std::string> gameArgs;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--frames" && i + 1 < args.size())
@@ -36,6 +54,8 @@ int main(int argc, char** argv) {
       warmup = std::max(0, std::atoi(args[++i].c_str()));
     else if (args[i] == "--no-mirrors")
       mirrors = false;
+    else if (args[i] == "--split")
+      split = true;
     else
       gameArgs.push_back(args[i]);
   }
@@ -57,8 +77,7 @@ int main(int argc, char** argv) {
     std::printf("frame_time_bench: skipped, no window: %s\n", run.error().c_str());
     return 0;
   }
-  // Drawing is timed to the GPU's end, so the game's share is the rest.
-  run.renderer().setFinishEachFrame(true);
+  run.renderer().setFinishEachFrame(split);
   for (int i = 0; i < warmup; ++i) run.Frame(1 / 60.f);
   int mirrorCount = 0;
   for (const auto& o : run.engine().objects())
@@ -67,15 +86,17 @@ int main(int argc, char** argv) {
       if (o->activeInHierarchy()) ++mirrorCount;  // not the templates'
     }
 
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   std::vector<double> sceneMs, uiMs;
   std::vector<int> triangles, drawn, mirrorPasses;
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessCpuMs();
     if (!run.Frame(1 / 60.f)) break;
     glFinish();  // what the swap queued is drawn before the clock stops
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    cpuMs.push_back(ProcessCpuMs() - c0);
     const vt::RenderStats& st = run.renderer().stats();
     triangles.push_back(st.scene.triangles);
     drawn.push_back(st.scene.drawn);
@@ -100,8 +121,10 @@ int main(int argc, char** argv) {
               threads ? threads : "", run.renderer().stats().renderScale, options.window.renderScale ? "" : " (auto)");
   std::printf("frames %zu: median %.2f ms, p99 %.2f ms, max %.2f ms; visible triangles median %d, max %d\n", ms.size(),
               at(ms, 0.5), at(ms, 0.99), at(ms, 1.0), triangles[triangles.size() / 2], triangles.back());
-  std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
-              at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
+  std::printf("CPU of all threads a frame: median %.2f ms, p99 %.2f ms\n", at(cpuMs, 0.5), at(cpuMs, 0.99));
+  if (split)
+    std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
+                at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
   std::printf("meshes drawn a frame: median %d, max %d\n", drawn[drawn.size() / 2], drawn.back());
   std::printf("mirrors %s (%d): passes a frame median %d, max %d\n", mirrors ? "on" : "off", mirrorCount,
               mirrorPasses[mirrorPasses.size() / 2], mirrorPasses.back());
