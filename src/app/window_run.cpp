@@ -38,6 +38,9 @@ namespace {
 // The rewarded-video game id the splash initialises the network with; a
 // race started from the command line starts past the splash.
 
+// Ticks of SDL's performance counter a second.
+double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
 }  // namespace
 
 WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::optional<replay::Replay> replay)
@@ -52,6 +55,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::o
   config.vsync = options.window.vsync;
   window_ = GameWindow::Open(config, &error_);
   if (!window_) return;
+  swapWaits_ = SDL_GL_GetSwapInterval() != 0;
 
   auto engine = CreateEngine(options_, RunMode::Windowed);
   Engine& e = *engine;
@@ -167,6 +171,7 @@ void WindowRun::HandleWindowEvent(const SDL_Event& e) {
 
 bool WindowRun::PollEvents() {
   if (!ok() || closed_) return false;
+  frameStart_ = SDL_GetPerformanceCounter();
   input_->SyncTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -197,10 +202,9 @@ bool WindowRun::PollEvents() {
 
 float WindowRun::Measure() {
   unsigned long long now = SDL_GetPerformanceCounter();
-  float measured =
-      static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  float measured = static_cast<float>(static_cast<double>(now - lastCounter_) / Frequency());
   lastCounter_ = now;
-  if (frames_ > 0) renderScale_.Record(measured * 1000.0);
+  if (frames_ > 0) renderScale_.Record(lastBusyMs_, measured * 1000.0);
   renderer_->setRenderScale(renderScale_.scale());
   return measured;
 }
@@ -217,7 +221,12 @@ void WindowRun::Present(Picture* capture) {
     else
       Debug::LogWarning("screenshot not saved: " + err);
   }
+  // A swap that waits for the display's refresh is not work: leave it out
+  // of the busy time, so that the render scale sees the room left.
+  const unsigned long long beforeSwap = SDL_GetPerformanceCounter();
   window_->Swap();
+  const unsigned long long end = swapWaits_ ? beforeSwap : SDL_GetPerformanceCounter();
+  lastBusyMs_ = static_cast<double>(end - frameStart_) / Frequency() * 1000.0;
 }
 
 bool WindowRun::Frame(std::optional<float> dt, Picture* capture) {

@@ -95,6 +95,9 @@ class WindowRun {
   std::function<bool(const SDL_Event&)> eventHook_;
   std::filesystem::path dataFolder_;
   unsigned long long lastCounter_ = 0;
+  unsigned long long frameStart_ = 0;
+  double lastBusyMs_ = 0;   // the last frame's work, without waits for the display
+  bool swapWaits_ = false;  // the swap waits for the display's refresh (vsync)
   long long frames_ = 0;
   bool screenshotRequested_ = false;
   bool pausedByFocus_ = false;

@@ -5,23 +5,40 @@
 
 namespace vt {
 
-RenderScaleControl::RenderScaleControl(std::optional<float> fixed) {
-  if (fixed) fixed_ = std::clamp(*fixed, 0.25f, 1.f);
-  window_.reserve(kWindow);
+namespace {
+
+double Median(std::vector<double>& v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
-void RenderScaleControl::Record(double frameMs) {
+}  // namespace
+
+RenderScaleControl::RenderScaleControl(std::optional<float> fixed) {
+  if (fixed) fixed_ = std::clamp(*fixed, 0.25f, 1.f);
+  busy_.reserve(kWindow);
+  interval_.reserve(kWindow);
+}
+
+void RenderScaleControl::Record(double busyMs, double intervalMs) {
   if (fixed_) return;
-  window_.push_back(frameMs);
-  if (static_cast<int>(window_.size()) < kWindow) return;
-  std::nth_element(window_.begin(), window_.begin() + kWindow / 2, window_.end());
-  const double median = window_[kWindow / 2];
-  window_.clear();
+  busy_.push_back(busyMs);
+  interval_.push_back(intervalMs);
+  if (static_cast<int>(busy_.size()) < kWindow) return;
+  const double busy = Median(busy_), interval = Median(interval_);
+  busy_.clear();
+  interval_.clear();
   const int last = static_cast<int>(std::size(kSteps)) - 1;
-  if (median > kSlowMs && step_ < last)
-    ++step_;
-  else if (median < kFastMs && step_ > 0)
+  if (interval > kSlowMs) {
+    if (step_ < last) {
+      ++step_;
+      hold_ = kHoldWindows;
+    }
+  } else if (hold_ > 0) {
+    --hold_;
+  } else if (busy < kFastMs && step_ > 0) {
     --step_;
+  }
 }
 
 }  // namespace vt

@@ -1,8 +1,12 @@
 #pragma once
 // How much of the window's resolution the 3D pass is drawn at. Fixed when
-// the player sets it; otherwise chosen from the measured frame times: a
-// step down when the last second's median frame misses 60 frames a second,
-// a step back up when it leaves a wide margin (only seen without vsync).
+// the player sets it; otherwise chosen from measured frames: a step down
+// when the last second's median frame interval misses 60 frames a second, a
+// step back up when the median time the frames kept the game busy leaves a
+// wide margin. The busy time leaves out waits for the display (vsync, or the
+// loop holding 60 frames a second), so headroom shows under vsync too. After
+// a step down the scale holds a few seconds before it may rise again, so
+// that a frame too heavy for the display's rate does not swing up and down.
 // The interface is always drawn at full resolution.
 #include <optional>
 #include <vector>
@@ -11,23 +15,29 @@ namespace vt {
 
 class RenderScaleControl {
  public:
-  static constexpr float kSteps[] = {1.f, 0.85f, 0.75f, 0.67f, 0.5f};
+  // Below 1 the 3D picture is stretched over the frame, and the stretch costs
+  // a full-resolution pass of its own: few, wide steps.
+  static constexpr float kSteps[] = {1.f, 0.75f, 0.5f};
   static constexpr int kWindow = 60;       // frames per decision
-  static constexpr double kSlowMs = 17.5;  // a median above this misses 60 fps
-  static constexpr double kFastMs = 11;    // a median below this has room for more pixels
+  static constexpr double kSlowMs = 17.5;  // a median interval above this misses 60 fps
+  static constexpr double kFastMs = 11;    // a median busy time below this has room for more pixels
+  static constexpr int kHoldWindows = 5;   // decisions without a step up after a step down
 
   // A fixed scale (clamped to 0.25..1), or none: automatic.
   explicit RenderScaleControl(std::optional<float> fixed = std::nullopt);
 
-  // One frame's wall time, from the start of a frame to the start of the next.
-  void Record(double frameMs);
+  // One frame: the time it kept the game busy (events, game, drawing, the
+  // swap unless the swap waits for the display) and the interval from its
+  // start to the next frame's.
+  void Record(double busyMs, double intervalMs);
   float scale() const { return fixed_ ? *fixed_ : kSteps[step_]; }
   bool automatic() const { return !fixed_; }
 
  private:
   std::optional<float> fixed_;
   int step_ = 0;
-  std::vector<double> window_;
+  int hold_ = 0;
+  std::vector<double> busy_, interval_;
 };
 
 }  // namespace vt
