@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "ads/engagement_popups.h"
+#include "ads/lc_more_games.h"
+#include "ads/menu_ad_page.h"
+#include "ads/social_btns_controller.h"
 #include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
+#include "platform/java/java_bridge.h"
 #include "platform/net/net.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/saturating.h"
@@ -142,11 +147,11 @@ void AdManager::Start() {
 void AdManager::LoadFirstScene() {
   SetActive(Loading, false);
   if (!PlayerPrefs::HasKey(pref_key::IsGotWelcomeGift)) {
-    if (GameObject* page = WelcomeGiftPage.get()) {
+    if (WelcomeGiftPage* page = WelcomeGiftPage::instance.get()) {
       Debug::Log("------Give welcome gift");
       PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
       // Closing the page comes back here.
-      page->SetActive(true);
+      page->Open();
       if (observer.popup) observer.popup("welcome gift");
       return;
     }
@@ -181,8 +186,8 @@ void AdManager::OnSceneLoaded(const SceneInfo& scene) {
   if (scene.buildIndex != kMenuBuildIndex) return;
   SetActive(Loading, false);
   if (AdInPages[0] == 1 && menuAdImg && !IsMenuAdOpened) {
-    if (GameObject* page = MenuAdPage.get()) {
-      page->SetActive(true);
+    if (MenuAdPage* page = MenuAdPage::instance.get()) {
+      page->Open();
       IsMenuAdOpened = true;
       if (observer.popup) observer.popup("menu house ad");
     } else {
@@ -318,10 +323,6 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
   return false;
 }
 
-void AdManager::ShowRatePopUp() { Debug::Log("AdManager.ShowRatePopUp: the rate popup is not built yet"); }
-
-void AdManager::ShowSharePopUp() { Debug::Log("AdManager.ShowSharePopUp: the share popup is not built yet"); }
-
 bool AdManager::isWifi_OR_Data_Availble() const {
   const Reachability r = Net::internetReachability();
   return r == Reachability::ViaCarrierDataNetwork || r == Reachability::ViaLocalAreaNetwork;
@@ -343,9 +344,35 @@ void AdManager::ShowAchievements() {
   if (PlayServicesController* ps = PlayServicesController::instance.get()) ps->ShowAchievements();
 }
 
-void AdManager::ShowToast(const std::string& msg) {
-  Debug::Log("AdManager.ShowToast(\"" + msg + "\"): toasts are not built yet");
+void AdManager::ShowRatePopUp() {
+  if (RatePage* page = RatePage::instance.get()) page->Open();
 }
+
+void AdManager::ShowSharePopUp() {
+  if (SharePage* page = SharePage::instance.get()) page->Open();
+}
+
+void AdManager::ShareIT() {
+  JavaClass(WebViewController::kPluginClass).CallStatic("shareIt", static_cast<int>(RewardDescType::Sharing));
+}
+
+void AdManager::ShowSocialBtns() {
+  if (SocialBtnsController* c = SocialBtnsController::instance.get()) c->Open();
+}
+
+void AdManager::HideSocialBtns() {
+  if (SocialBtnsController* c = SocialBtnsController::instance.get()) c->Close();
+}
+
+void AdManager::ShowLCMoreGames() {
+  if (LCMoreGames* box = LCMoreGames::instance.get()) box->Open();
+}
+
+void AdManager::HideLCMoreGames() {
+  if (LCMoreGames* box = LCMoreGames::instance.get()) box->Close();
+}
+
+void AdManager::ShowToast(const std::string& msg) { WebViewController::ShowToastMsg(msg); }
 
 // The more-games web view, through the web-view bridge of the scene.
 void AdManager::ShowMoreGames() {
@@ -354,5 +381,7 @@ void AdManager::ShowMoreGames() {
   else
     Debug::Log("AdManager.ShowMoreGames: no web-view bridge in this scene");
 }
+
+void AdManager::GoToPush() { SceneManager::LoadScene("PushController"); }
 
 }  // namespace vt

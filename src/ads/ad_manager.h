@@ -49,12 +49,13 @@ class AdManager : public Component {
 
   // Settings of the scene object. -------------------------------------------
   Ref<GameObject> Loading;  // overlay shown while the menu scene is being opened
-  // Pages opened by the ad manager; a missing page makes its step go on without it.
-  Ref<GameObject> WelcomeGiftPage;
-  Ref<GameObject> MenuAdPage;
+  // The popups it opens are reached through their own `instance`; a missing
+  // popup makes its step go on without it.
+  //
   // Whether the start-up hand-off loads the menu scene itself (at once with the
-  // house-ad image, else after 8 s). Off while the splash's own hand-off is the
-  // one route to the menu that the start-up scene is built around.
+  // house-ad image, else after 8 s). Off: the splash's hand-off is the one
+  // route to the menu (it waits while the welcome gift is open), and the
+  // house ad opens at the first menu load that finds its image ready.
   bool OwnMenuRoute = false;
   GameCategory Game_Category = GameCategory::Racing;
   float menuAdDelay = 1.f;
@@ -140,8 +141,6 @@ class AdManager : public Component {
   void ShowAd();
   // Schedules the rate or the share popup after a won level; true when one was scheduled.
   bool CheckAndDisplayPopUp(int LvlNo);
-  void ShowRatePopUp();
-  void ShowSharePopUp();
   bool isWifi_OR_Data_Availble() const;
   // The game services' entry points (PlayServicesController), skipped without one.
   void SubmitScore(int score);
@@ -161,10 +160,16 @@ class AdManager : public Component {
   // After `waitTime` s of game time, pays `coins` into the wallet and shows
   // the coins-added popup thanking for `TypeofDesc`.
   void AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+
+  // Popups and social links. ------------------------------------------------
+  void ShowRatePopUp();
+  void ShowSharePopUp();
   // The share action: `ShareUrl` handed to the web-view plug-in's "FBShare",
   // when it is an address the engine's safe opener would take; then
   // `rewardCoins` > 0 starts the delayed reward step.
   void FacebookShare(int rewardCoins);
+  // The share action with the reward description `Sharing`.
+  void ShareIT();
   // The makers' social pages (AdConfigSettings), opened through the engine's
   // safe opener. Once its page has opened, the network's key ("FacebookUsed",
   // ...) turns "true" and `rewardCoins` > 0 starts the delayed reward step.
@@ -172,10 +177,16 @@ class AdManager : public Component {
   void YoutubeSubscribe(int rewardCoins);
   void TwitterFollow(int rewardCoins);
   void InstagramFollow(int rewardCoins);
-  // A short system message.
+  void ShowSocialBtns();
+  void HideSocialBtns();
+  void ShowLCMoreGames();
+  void HideLCMoreGames();
+  // A short system message, through the web-view plug-in.
   void ShowToast(const std::string& msg);
   // The more-games web view.
   void ShowMoreGames();
+  // Loads the notification scene "PushController"; nothing calls it.
+  void GoToPush();
 
   void Awake() override;
   void OnEnable() override;

@@ -2,6 +2,9 @@
 
 #include "ads/ad_manager.h"
 #include "ads/config_document.h"
+#include "ads/engagement_popups.h"
+#include "ads/lc_more_games.h"
+#include "ads/menu_ad_page.h"
 #include "menu/web_view_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -126,8 +129,13 @@ Coroutine XMLReader::DownloadImages() {
         Debug::LogWarning("Configuration: more-games image " + std::to_string(index + 1) + " not loaded (" +
                           h.result().error + ")");
     }
-    if (static_cast<size_t>(NextMGIndex) >= ads->MgLinkToList.size()) co_return;
+    if (static_cast<size_t>(NextMGIndex) >= ads->MgLinkToList.size()) break;
   }
+  // The box is built once, when no image is left to start.
+  AdManager* ads = AdManager::instance.get();
+  LCMoreGames* box = LCMoreGames::instance.get();
+  if (ads && box && !box->IsCreatedMGList && static_cast<size_t>(NextMGIndex) >= ads->MgImgList.size())
+    box->CreateMGList(static_cast<int>(ads->MgImgList.size()));
 }
 
 Coroutine XMLReader::LoadMenuAd() {
@@ -142,8 +150,9 @@ Coroutine XMLReader::LoadMenuAd() {
     co_return;
   }
   ads->menuAdImg = h.result().picture;
-  const GameObject* gift = ads->WelcomeGiftPage.get();
-  const bool giftShowing = gift && gift->activeInHierarchy();
+  if (MenuAdPage* page = MenuAdPage::instance.get()) page->SetMenuAdTexture();
+  const WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
+  const bool giftShowing = gift && gift->IsShowing();
   // The menu opens as soon as the house-ad image is ready, instead of after the fallback wait.
   if (!giftShowing && PlayerPrefs::GetString(pref_key::IsGotWelcomeGift, "false") == "true")
     ads->OpenMenuScene(0, true);

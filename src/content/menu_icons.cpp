@@ -191,6 +191,49 @@ void DrawIcon(Painter& p, Icon icon) {
       p.Shape(Box(0.66f, 0.64f, 0.94f, 0.9f, 0.04f));
       p.Shape(Polygon(StarPoints(0.5f, 0.17f, 0.14f, 0.06f)));
       break;
+    case Icon::Gift:
+      p.Shape(Box(0.14f, 0.46f, 0.86f, 0.92f, 0.04f));
+      p.Shape(Box(0.08f, 0.3f, 0.92f, 0.46f, 0.04f));
+      p.Shape(Box(0.45f, 0.3f, 0.55f, 0.92f), {}, true);
+      p.Shape(Box(0.14f, 0.46f, 0.86f, 0.5f), {}, true);
+      p.Shape(Ring(0.38f, 0.2f, 0.12f, 0.05f));
+      p.Shape(Ring(0.62f, 0.2f, 0.12f, 0.05f));
+      break;
+    case Icon::Share:
+      p.Shape(Segment(0.28f, 0.5f, 0.72f, 0.22f, 0.07f));
+      p.Shape(Segment(0.28f, 0.5f, 0.72f, 0.78f, 0.07f));
+      p.Shape(Circle(0.28f, 0.5f, 0.14f));
+      p.Shape(Circle(0.72f, 0.22f, 0.14f));
+      p.Shape(Circle(0.72f, 0.78f, 0.14f));
+      break;
+    case Icon::Facebook:
+      // A lower-case f.
+      p.Shape(Box(0.42f, 0.3f, 0.58f, 0.92f));
+      p.Shape(Ring(0.7f, 0.34f, 0.24f, 0.16f));
+      p.Shape(Box(0.42f, 0.34f, 1.f, 1.f), {}, true);
+      p.Shape(Box(0.7f, 0.08f, 1.f, 0.34f), {}, true);
+      p.Shape(Box(0.3f, 0.44f, 0.74f, 0.58f));
+      break;
+    case Icon::Youtube:
+      p.Shape(Box(0.06f, 0.2f, 0.94f, 0.8f, 0.16f));
+      p.Shape(Polygon({{0.4f, 0.34f}, {0.66f, 0.5f}, {0.4f, 0.66f}}), {}, true);
+      break;
+    case Icon::Twitter:
+      // A small bird: body, head, beak, wing and tail.
+      p.Shape(Circle(0.46f, 0.58f, 0.26f));
+      p.Shape(Circle(0.66f, 0.36f, 0.14f));
+      p.Shape(Polygon({{0.76f, 0.28f}, {0.94f, 0.26f}, {0.8f, 0.4f}}));
+      p.Shape(Polygon({{0.22f, 0.5f}, {0.06f, 0.36f}, {0.2f, 0.66f}}));
+      p.Shape(Polygon({{0.3f, 0.62f}, {0.08f, 0.84f}, {0.42f, 0.78f}}));
+      p.Shape(Circle(0.69f, 0.34f, 0.03f), {}, true);
+      break;
+    case Icon::Instagram:
+      // A camera: a rounded outline, the lens and the flash.
+      p.Shape(Box(0.1f, 0.1f, 0.9f, 0.9f, 0.24f));
+      p.Shape(Box(0.18f, 0.18f, 0.82f, 0.82f, 0.16f), {}, true);
+      p.Shape(Ring(0.5f, 0.5f, 0.2f, 0.08f));
+      p.Shape(Circle(0.7f, 0.3f, 0.05f));
+      break;
   }
 }
 

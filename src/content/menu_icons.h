@@ -25,6 +25,13 @@ enum class Icon {
   Power,   // quit
   Globe,   // a web address
   Podium,  // the leaderboard
+  Gift,    // the welcome gift
+  Share,   // three joined dots
+  // The social networks' marks, white on their network's colour.
+  Facebook,
+  Youtube,
+  Twitter,
+  Instagram,
 };
 
 // The icon at `size` pixels a side; the same picture for the same arguments.

@@ -24,7 +24,8 @@ class WebViewController : public Component {
   bool showExitView = false;  // the exit web view is shown
 
   void ShowMoreGames();
-  void ShowToastMsg(const std::string& msg);
+  // A toast needs no web view, so any scene can show one.
+  static void ShowToastMsg(const std::string& msg);
   // Preloads the exit and more-games web views.
   void LoadDummyUrls();
   // The back key while the exit address is set: hides a shown view, else shows the exit view.

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "ads/game_services_buttons.h"
+#include "ads/ad_widget_spot.h"
+#include "ads/button_handlers.h"
 #include "content/menu_icons.h"
 #include "menu/exit_popup.h"
 #include "menu/item_more_game.h"
@@ -77,6 +78,8 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
   auto* menu = root->AddComponent<Menu>();
   GameObject* buttons = UI::CreateRect("pn_menu", root, kScreen);
   menu->pn_menu = buttons;
+  // The ad manager's social buttons show beside the menu's own.
+  buttons->AddComponent<AdWidgetSpot>(AdWidgetSpot::Widget::SocialBtns);
   BigButton("SinglePlayer", buttons, {50, 130, 400, 100}, "SINGLE PLAYER", Icon::Flag, kGreen,
             Bind(menu, &Menu::SinglePlayer), 31);
   BigButton("TimeTrail", buttons, {50, 248, 400, 100}, "TIME TRIAL", Icon::Stopwatch, kBlue,

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "replay/ghost_bus.h"
+#include "scenes/ad_popups.h"
 #include "scenes/menu_garage_widgets.h"
 #include "scenes/menu_widgets.h"
 
@@ -78,7 +79,7 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
   GameObject* page = PageRoot("SettingPage", canvas);
   auto* settings = page->AddComponent<SettingPage>();
   Fill("Backdrop", page, {0, 0, 1280, 720}, kDim);
-  const Rect r{360, 130, 560, 500};
+  const Rect r{360, 104, 560, 584};
   GameObject* card = Card("Box", page, r, kPopup, 30);
   Label("Title", card, {r.x, r.y + 16, r.width, 70}, "SETTINGS", 48, kGold);
 
@@ -104,9 +105,10 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
     if (Text* t = label.get()) t->text = replay::GhostBus::Enabled() ? "ON" : "OFF";
   });
 
-  BigButton("MoreGames", card, {r.x + 70, r.y + 295, 420, 86}, "MORE GAMES", Icon::Globe, kOrange,
+  BuildSocialLinksRow(card, {r.x + 50, r.y + 296, r.width - 100, 66});
+  BigButton("MoreGames", card, {r.x + 70, r.y + 380, 420, 86}, "MORE GAMES", Icon::Globe, kOrange,
             Bind(settings, &SettingPage::MoreGames));
-  BigButton("Close", card, {r.x + 70, r.y + 395, 420, 86}, "CLOSE", Icon::Back, kSteel,
+  BigButton("Close", card, {r.x + 70, r.y + 480, 420, 86}, "CLOSE", Icon::Back, kSteel,
             Bind(settings, &SettingPage::Close));
   page->SetActive(false);
   card->AddComponent<garage_widgets::SpringIn>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ad_widget_spot.h"
 #include "ads/pn_rate_ig.h"
 #include "menu/loading_page.h"
 #include "platform/core/game_object.h"
@@ -86,6 +87,8 @@ void BuildLevelCompletePage(GameObject* canvas, RacePages& out) {
   LabelButton("WatchVideo", root, {380, 550, 330, 70}, "+1000 COINS VIDEO", kOrange,
               Bind(page, &LevelCompletePage::WatchVideo));
   LabelButton("ShareNow", root, {730, 550, 170, 70}, "SHARE", kBlue, Bind(page, &LevelCompletePage::ShareNow));
+  // The ad manager's more-games box shows beside the page.
+  root->AddComponent<AdWidgetSpot>(AdWidgetSpot::Widget::LCMoreGames);
   out.levelComplete = page;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/ad_config_settings.h"
 #include "ads/ad_manager.h"
+#include "ads/engagement_popups.h"
 #include "ads/rewarded_video.h"
 #include "ads/xml_reader.h"
 #include "content/assets.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "race_pages/page_widgets.h"
+#include "scenes/ad_popups.h"
 #include "scenes/build_list.h"
 #include "scenes/coins_added_popup_layout.h"
 #include "startup/notification_controller.h"
@@ -108,6 +110,8 @@ void ReadStartupIds(splPageControl& c) {
 // other scenes reach through their static references.
 void BuildProcessObjects() {
   if (AdManager::instance) return;
+  // The popups first: the ad manager's start-up opens the welcome gift.
+  BuildAdPopups();
   GameObject* o = GameObject::Create("AdManager");
   GameObject::DontDestroyOnLoad(o);
   auto* ads = o->AddComponent<AdManager>();
@@ -153,6 +157,11 @@ SplashScene BuildSplashScene() {
   control->btnStartGame = button;
   control->loadingBar = bar;
   control->loadingText = loading;
+  // The first launch's welcome gift comes before the menu.
+  control->holdHandOff = [] {
+    const WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
+    return gift && gift->IsShowing();
+  };
   controlObj->SetActive(true);
   out.control = control;
   return out;

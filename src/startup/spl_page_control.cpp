@@ -132,11 +132,19 @@ bool splPageControl::handedOver() const { return menuLoaded_ || gameObject()->en
 
 void splPageControl::LoadMenu() {
   if (handedOver()) return;
+  if (holdHandOff && holdHandOff()) {
+    handOffHeld_ = true;
+    return;
+  }
   menuLoaded_ = true;
   SceneManager::LoadScene(kMenuBuildIndex);
 }
 
 void splPageControl::Update() {
+  if (handOffHeld_ && !(holdHandOff && holdHandOff())) {
+    handOffHeld_ = false;
+    LoadMenu();
+  }
   // The popup's one button takes Enter and the pad's A as well as a click.
   GameObject* popup = popupNetwork.get();
   if (popup && popup->activeInHierarchy() && btnStartGame &&

@@ -9,6 +9,7 @@
 // The menu is loaded once: an ad event that arrives after the hand-off (by
 // an earlier event, the popup's button or another loader) does nothing, and
 // the button, which may hold the click handler twice, loads it once.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ class splPageControl : public Component {
   std::string apiKey;
   std::string rewardedVideoGameId;
 
+  // While it returns true (a start-up popup of another component is on
+  // screen), the hand-off to the menu waits; it goes on once it is false.
+  std::function<bool()> holdHandOff;
+
   // The loading indicator, animated while the splash waits.
   Ref<Image> loadingBar;
   Ref<Text> loadingText;
@@ -71,6 +76,7 @@ class splPageControl : public Component {
   Coroutine CheckNetWorkError();
   void LoadMenu();
   bool menuLoaded_ = false;
+  bool handOffHeld_ = false;
 };
 
 }  // namespace vt

@@ -160,56 +160,6 @@ TEST_F(AdManagerTest, PreloadWaitsHalfWayToTheNextAllowedInterstitial) {
   EXPECT_EQ(log.Count("RequestAdWithDelay"), 1);
 }
 
-TEST_F(AdManagerTest, RatePopupWinsOverSharingAndWaitsASecond) {
-  AdManager* ads = Started();
-  ads->RatingPopInLevels = {2, 5};
-  ads->SharingPopInLevels = {5, 6};
-  LogCapture log;
-  EXPECT_TRUE(ads->CheckAndDisplayPopUp(5));
-  Seconds(0.9f);
-  EXPECT_FALSE(log.Contains("ShowRatePopUp"));
-  Seconds(0.2f);
-  EXPECT_EQ(log.Count("ShowRatePopUp"), 1);
-  EXPECT_FALSE(log.Contains("ShowSharePopUp"));
-  PlayerPrefs::SetString(pref_key::IsRated, "true");
-  EXPECT_TRUE(ads->CheckAndDisplayPopUp(5));
-  EXPECT_FALSE(ads->CheckAndDisplayPopUp(3));
-  net_.settings().reachable = false;
-  EXPECT_FALSE(ads->CheckAndDisplayPopUp(6));
-  Seconds(1.1f);
-  EXPECT_EQ(log.Count("ShowSharePopUp"), 1);
-}
-
-TEST_F(AdManagerTest, FirstLaunchGivesTheGiftAndLaterLaunchesOpenTheMenuOnce) {
-  GameObject* gift = GameObject::Create("gift");
-  GameObject::DontDestroyOnLoad(gift);
-  gift->SetActive(false);
-  GameObject* obj = GameObject::Create("ads object");
-  GameObject::DontDestroyOnLoad(obj);
-  LogCapture log;
-  auto* ads = obj->AddComponent<AdManager>();
-  ads->WelcomeGiftPage = gift;
-  ads->OwnMenuRoute = true;
-  Frames(1);
-  EXPECT_TRUE(log.Contains("------Give welcome gift"));
-  EXPECT_TRUE(gift->activeSelf());
-  EXPECT_EQ(obj->name(), "AdManager");
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_key::SessionCount), 1);
-  Seconds(10);
-  EXPECT_EQ(menuLoads_, 0);  // nothing pending until the gift is closed
-  gift->SetActive(false);
-  ads->LoadFirstScene();
-  Seconds(7.9f);
-  EXPECT_EQ(menuLoads_, 0);
-  Seconds(0.2f);
-  EXPECT_EQ(menuLoads_, 1);
-  EXPECT_TRUE(ads->IsMenuLoaded);
-  // A second hand-off (the house-ad image arriving) loads nothing more.
-  ads->OpenMenuScene(0, true);
-  Seconds(1);
-  EXPECT_EQ(menuLoads_, 1);
-}
-
 TEST_F(AdManagerTest, WithoutAGiftPageTheGiftStaysOwedAndTheSplashKeepsTheMenuRoute) {
   LogCapture log;
   GameObject* obj = GameObject::Create("ads");

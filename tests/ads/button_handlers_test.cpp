@@ -1,4 +1,4 @@
-#include "ads/game_services_buttons.h"
+#include "ads/button_handlers.h"
 
 #include <gtest/gtest.h>
 

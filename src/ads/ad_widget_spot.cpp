@@ -1,0 +1,25 @@
+#include "ads/ad_widget_spot.h"
+
+#include "ads/ad_manager.h"
+
+namespace vt {
+
+void AdWidgetSpot::OnEnable() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return;
+  if (widget == Widget::SocialBtns)
+    ads->ShowSocialBtns();
+  else
+    ads->ShowLCMoreGames();
+}
+
+void AdWidgetSpot::OnDisable() {
+  AdManager* ads = AdManager::instance.get();
+  if (!ads) return;
+  if (widget == Widget::SocialBtns)
+    ads->HideSocialBtns();
+  else
+    ads->HideLCMoreGames();
+}
+
+}  // namespace vt

@@ -1,0 +1,23 @@
+#pragma once
+// Marks a page where one of the ad manager's widgets kept across scene loads
+// belongs: the widget shows while the object this sits on is shown, and hides
+// when it is hidden or destroyed. The game calls neither widget's show by
+// itself, so the scenes place them: the social buttons on the main menu, the
+// more-games box on the level complete page.
+#include "platform/core/component.h"
+
+namespace vt {
+
+class AdWidgetSpot : public Component {
+ public:
+  enum class Widget { SocialBtns, LCMoreGames };
+
+  explicit AdWidgetSpot(Widget w) : widget(w) {}
+
+  const Widget widget;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace vt
