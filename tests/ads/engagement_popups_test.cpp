@@ -1,6 +1,8 @@
 // The engagement popups and social links as the process builds them: what
 // opens and closes each popup, what each button stores and opens, the two
 // rotations, and the back key.
+#include "ads/engagement_popups.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,7 +12,6 @@
 
 #include "ads/ad_manager.h"
 #include "ads/button_handlers.h"
-#include "ads/engagement_popups.h"
 #include "ads/lc_more_games.h"
 #include "ads/menu_ad_page.h"
 #include "ads/social_btns_controller.h"
@@ -86,9 +87,9 @@ class EngagementPopupsTest : public test::EngineFixture {
   }
   // A new installation, as far as these popups are concerned.
   static void ForgetPlayer() {
-    for (const char* key : {pref_key::IsGotWelcomeGift, pref_key::IsRated, pref_key::IsFBShared,
-                            pref_key::FacebookUsed, pref_key::YoutubeUsed, pref_key::TwitterUsed,
-                            pref_key::InstagramUsed, pref_key::ScocialBtnType, pref_key::LastShownMGIndex})
+    for (const char* key : {pref_key::IsGotWelcomeGift, pref_key::IsRated, pref_key::IsFBShared, pref_key::FacebookUsed,
+                            pref_key::YoutubeUsed, pref_key::TwitterUsed, pref_key::InstagramUsed,
+                            pref_key::ScocialBtnType, pref_key::LastShownMGIndex})
       PlayerPrefs::DeleteKey(key);
   }
   const std::vector<std::string>& Opened() { return Network::Of(engine()).openedUrls(); }
@@ -400,8 +401,8 @@ TEST_F(EngagementPopupsTest, SocialButtonsShowOneUnusedNetworkInTurn) {
     for (const char* key : c.used) PlayerPrefs::SetString(key, "true");
     social->Open();
     std::string shown;
-    for (GameObject* b : {social->FacebookBtn.get(), social->YoutubeBtn.get(), social->TwitterBtn.get(),
-                          social->InstagramBtn.get()})
+    for (GameObject* b :
+         {social->FacebookBtn.get(), social->YoutubeBtn.get(), social->TwitterBtn.get(), social->InstagramBtn.get()})
       if (b->activeSelf()) shown += b->name();
     EXPECT_EQ(shown, c.shown ? c.shown : "") << c.stored;
     EXPECT_EQ(social->IsFoundPossibility, c.shown != nullptr) << c.stored;
@@ -430,8 +431,8 @@ TEST_F(EngagementPopupsTest, ASocialButtonOpensItsNetworksPageMarksItUsedAndMove
   EXPECT_TRUE(social->TwitterBtn->activeSelf());
   social->TwitterBtnClick();
   social->InstagramBtnClick();
-  EXPECT_EQ(Opened(), (std::vector<std::string>{ads->FacebookPage, ads->YoutubeChannel, ads->TwitterPage,
-                                                ads->InstagramPage}));
+  EXPECT_EQ(Opened(),
+            (std::vector<std::string>{ads->FacebookPage, ads->YoutubeChannel, ads->TwitterPage, ads->InstagramPage}));
   // All four used: no button is left.
   EXPECT_FALSE(social->IsFoundPossibility);
 }

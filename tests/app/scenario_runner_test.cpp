@@ -173,7 +173,8 @@ TEST(EngineSetupTest, OfflineRunFailsDownloadsAtOnceAndReadsUnreachable) {
 
 TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
   const int code =
-      Run("load Splash\n"
+      Run("setstring IsGotWelcomeGift true\n"  // a later launch: no gift before the menu
+          "load Splash\n"
           "wait-scene Menu 3\n"  // the SDK starts and the start ad loads first
           "setstring isFirstTime true\n"
           "load Menu\n"
@@ -186,7 +187,7 @@ TEST_F(ScenarioRunnerTest, KeyboardCommandsDriveTheMenuAndWaitsHaveALimit) {
           "state Menu/ExitCanvas/ExitPopUp/ExitInNoNet\n"
           "wait-active Menu/MenuCanvas/SelectMultiLevel 0.5\n");
   EXPECT_EQ(code, ScenarioRunner::kScriptError);
-  EXPECT_NE(err_.str().find("test.script:14: 'Menu/MenuCanvas/SelectMultiLevel' was not reached in time"),
+  EXPECT_NE(err_.str().find("test.script:15: 'Menu/MenuCanvas/SelectMultiLevel' was not reached in time"),
             std::string::npos)
       << err_.str();
   auto lines = Lines();

@@ -19,11 +19,13 @@
 #include "platform/gameservices/game_services_page.h"
 #include "platform/gameservices/local_game_services.h"
 #include "platform/java/publisher_sdk_desktop.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/ui/ui.h"
 #include "race_pages/level_complete_page.h"
 #include "scenes/build_list.h"
 #include "startup/constant_sdk.h"
 #include "startup/my_notification.h"
+#include "state/pref_keys.h"
 #include "support/shared_state.h"
 
 namespace vt::app {
@@ -55,12 +57,16 @@ class StartupRunTest : public ::testing::Test {
     }
     return o;
   }
-  // Builds the program's engine and loads the first scene, as a headless run does.
-  std::unique_ptr<Engine> Start(const Options& o, std::unique_ptr<LogCapture>* log = nullptr) {
+  // Builds the program's engine and loads the first scene, as a headless run
+  // does; a later launch unless told otherwise (the first one's welcome gift
+  // holds the way to the menu).
+  std::unique_ptr<Engine> Start(const Options& o, std::unique_ptr<LogCapture>* log = nullptr,
+                                bool firstLaunch = false) {
     std::string error;
     auto engine = CreateEngine(o, RunMode::Headless, &error);
     EXPECT_EQ(error, "");
     engine->log().SetStderr(false);
+    if (!firstLaunch) PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
     if (log) *log = std::make_unique<LogCapture>();
     SceneManager::LoadSceneImmediately(scenes::kSplashScene);
     return engine;

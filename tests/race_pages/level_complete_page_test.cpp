@@ -142,7 +142,7 @@ TEST_F(LevelCompletePageTest, VideoAndShareGoThroughTheAdManagerOnlyWhenItExists
   ASSERT_EQ(Click("LevelCompletePage/ShareNow"), "");
   EXPECT_EQ(Money(), 40);
   EXPECT_EQ(log.Count("ShowRewardVideoWithCallback"), 0);
-  EXPECT_EQ(log.Count("FacebookShare"), 0);
+  EXPECT_TRUE(Shares().empty());
 
   auto* ads = GameObject::Create("AdManager")->AddComponent<AdManager>();
   for (int i = 0; i < 2; ++i) {
@@ -150,12 +150,12 @@ TEST_F(LevelCompletePageTest, VideoAndShareGoThroughTheAdManagerOnlyWhenItExists
     ads->VideoWatchedSuccessfully(true);
   }
   EXPECT_EQ(Money(), 2040);
-  EXPECT_EQ(log.Count("ShowToast(\"1000 Coins Added...\")"), 2);
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"1000 Coins Added...", "1000 Coins Added..."}));
   ASSERT_EQ(Click("LevelCompletePage/WatchVideo"), "");
   ads->VideoWatchedSuccessfully(false);
   EXPECT_EQ(Money(), 2040);
   ASSERT_EQ(Click("LevelCompletePage/ShareNow"), "");
-  EXPECT_EQ(log.Count("FacebookShare(0)"), 1);
+  EXPECT_EQ(Shares().size(), 1u);
   EXPECT_TRUE(Shown(pages_.levelComplete));
 }
 

@@ -107,7 +107,7 @@ TEST_F(LevelFailPageTest, VideoPaysThroughTheAdManagerOnlyWhenItExists) {
   ads->VideoWatchedSuccessfully(true);
   ads->VideoWatchedSuccessfully(true);  // a callback runs once
   EXPECT_EQ(Money(), 1005);
-  EXPECT_EQ(log.Count("1000 Coins Added..."), 1);
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"1000 Coins Added..."});
   EXPECT_TRUE(Shown(pages_.levelFail));
 }
 

@@ -74,6 +74,8 @@ class RaceFixture : public EngineFixture {
   // must be shown and topmost at its centre.
   static std::string Click(const std::string& path) { return UI::ClickButton("RacePages/" + path, true); }
 
+  static constexpr const char* kWebViewPlugin = "com.brelko.webviewhandler.WebViewActivity";
+
   // Calls of "b.a.AdConfig.<method>" for `placement` (shows count whether an ad was loaded or not).
   static int AdCalls(const char* method, const std::string& placement) {
     int n = 0;
@@ -81,6 +83,15 @@ class RaceFixture : public EngineFixture {
       if (!call.args.empty() && call.args[0].AsString() == placement) ++n;
     return n;
   }
+
+  // What went to the web-view plug-in: the toasts' texts, and the share actions.
+  static std::vector<std::string> Toasts() {
+    std::vector<std::string> out;
+    for (const JavaCall& call : JavaBridge::Current()->recorder().CallsTo(kWebViewPlugin, "ShowToastMessage"))
+      out.push_back(call.args.empty() ? "" : call.args[0].AsString());
+    return out;
+  }
+  static std::vector<JavaCall> Shares() { return JavaBridge::Current()->recorder().CallsTo(kWebViewPlugin, "FBShare"); }
 
   // Stand-ins for the player's bus and the opponent, for the pages to hide.
   void AddBuses() {

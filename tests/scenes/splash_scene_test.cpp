@@ -9,6 +9,7 @@
 
 #include "ads/ad_config_settings.h"
 #include "ads/ad_manager.h"
+#include "ads/engagement_popups.h"
 #include "ads/xml_reader.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/core/game_object.h"
@@ -19,6 +20,7 @@
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/java/push_util_desktop.h"
 #include "platform/net/network.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -29,6 +31,7 @@
 #include "startup/my_notification.h"
 #include "startup/play_services_controller.h"
 #include "startup/spl_page_control.h"
+#include "state/pref_keys.h"
 #include "support/engine_fixture.h"
 #include "support/shared_state.h"
 
@@ -57,7 +60,9 @@ class SplashSceneTest : public test::EngineFixture {
       if (s.name == kMenuScene) ++menuLoads_;
     });
   }
-  void Boot() {
+  // A later launch, unless told otherwise: the first one's welcome gift holds the hand-off.
+  void Boot(bool firstLaunch = false) {
+    if (!firstLaunch) PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
     SceneManager::LoadSceneImmediately(kSplashScene);
     Frames(1);
   }
@@ -151,6 +156,25 @@ TEST_F(SplashSceneTest, AButtonHoldingTheHandlerFromBothTimersOpensTheMenuOnce) 
   Frames(2);
   EXPECT_EQ(menuLoads_, 1);
   EXPECT_TRUE(sdk_->shown().empty());
+}
+
+TEST_F(SplashSceneTest, TheFirstLaunchsWelcomeGiftComesBeforeTheMenu) {
+  Boot(true);
+  WelcomeGiftPage* gift = WelcomeGiftPage::instance.get();
+  ASSERT_NE(gift, nullptr);
+  EXPECT_TRUE(gift->IsShowing());
+  // The ad answers and shows; the menu waits for the claim, however long it takes.
+  Seconds(20);
+  EXPECT_THAT(sdk_->shown(), ElementsAre("start_app"));
+  EXPECT_EQ(Scene(), kSplashScene);
+  EXPECT_EQ(menuLoads_, 0);
+  ASSERT_EQ(UI::ClickButton("AdPopups/WelcomeGiftPage/Page/PopUp/ClaimBtn", true), "");
+  Frames(2);
+  EXPECT_EQ(Scene(), kMenuScene);
+  EXPECT_EQ(menuLoads_, 1);
+  EXPECT_FALSE(gift->IsShowing());
+  Seconds(10);
+  EXPECT_EQ(menuLoads_, 1);
 }
 
 TEST_F(SplashSceneTest, AFailingAdOpensTheMenuWithoutIt) {
