@@ -4,7 +4,16 @@
 
 namespace vt {
 
+void AdWidgetSpot::Start() {
+  started_ = true;
+  Show();
+}
+
 void AdWidgetSpot::OnEnable() {
+  if (started_) Show();
+}
+
+void AdWidgetSpot::Show() {
   AdManager* ads = AdManager::instance.get();
   if (!ads) return;
   if (widget == Widget::SocialBtns)

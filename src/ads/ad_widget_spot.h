@@ -16,8 +16,15 @@ class AdWidgetSpot : public Component {
 
   const Widget widget;
 
+  // From its first frame on: a page built shown and hidden at once (to
+  // register itself) does not count as a showing.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  void Show();
+  bool started_ = false;
 };
 
 }  // namespace vt

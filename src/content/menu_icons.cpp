@@ -207,12 +207,12 @@ void DrawIcon(Painter& p, Icon icon) {
       p.Shape(Circle(0.72f, 0.78f, 0.14f));
       break;
     case Icon::Facebook:
-      // A lower-case f.
-      p.Shape(Box(0.42f, 0.3f, 0.58f, 0.92f));
-      p.Shape(Ring(0.7f, 0.34f, 0.24f, 0.16f));
-      p.Shape(Box(0.42f, 0.34f, 1.f, 1.f), {}, true);
-      p.Shape(Box(0.7f, 0.08f, 1.f, 0.34f), {}, true);
-      p.Shape(Box(0.3f, 0.44f, 0.74f, 0.58f));
+      // A lower-case f: the hook over the stem, then the stem and the bar.
+      p.Shape(Ring(0.66f, 0.36f, 0.24f, 0.15f));
+      p.Shape(Box(0.f, 0.36f, 1.f, 1.f), {}, true);
+      p.Shape(Box(0.76f, 0.f, 1.f, 0.36f), {}, true);
+      p.Shape(Box(0.42f, 0.34f, 0.57f, 0.92f));
+      p.Shape(Box(0.3f, 0.46f, 0.76f, 0.58f));
       break;
     case Icon::Youtube:
       p.Shape(Box(0.06f, 0.2f, 0.94f, 0.8f, 0.16f));

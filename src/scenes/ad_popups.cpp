@@ -112,7 +112,7 @@ RatePage* BuildRatePopup(GameObject* parent, const std::string& name, const Rect
     unlit->color = kUnlitStar;
     unlit->preserveAspect = true;
     auto* b = star->AddComponent<Button>();
-    DressButton(*b, kWhite);
+    DressButton(*b, kUnlitStar);
     b->onClick.AddListener(WithClick([ref = Ref<RatePage>(rate), n = i + 1] {
       if (RatePage* p = ref.get()) p->StarClick(n);
     }));

@@ -115,6 +115,11 @@ void BuildProcessObjects() {
   GameObject* o = GameObject::Create("AdManager");
   GameObject::DontDestroyOnLoad(o);
   auto* ads = o->AddComponent<AdManager>();
+  // The scene's popup levels, until the configuration names its own: the
+  // share popup after the first win and two later ones, the rate popup after
+  // three wins of rising difficulty.
+  ads->SharingPopInLevels = {1, 6, 10};
+  ads->RatingPopInLevels = {4, 8, 12};
   o->AddComponent<NotificationController>();
   // The configuration is downloaded only in a run that names its host.
   if (const std::string host = AdConfigSettings::Host(); !host.empty()) {
