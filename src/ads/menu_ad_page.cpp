@@ -6,6 +6,7 @@
 #include "ads/popup_entrance.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/net/net.h"
 #include "platform/tween/tween.h"
@@ -14,6 +15,7 @@
 namespace vt {
 namespace {
 
+constexpr int kMenuBuildIndex = 1;
 // Seconds on screen before the close button grows in.
 constexpr float kCloseDelay = 2.5f;
 
@@ -39,6 +41,13 @@ void MenuAdPage::Open() {
 }
 
 void MenuAdPage::showMenuAd() {
+  // The player left the menu during the delay: the ad waits for the next
+  // menu, rather than covering a race.
+  if (SceneManager::GetActiveScene().buildIndex != kMenuBuildIndex) {
+    if (AdManager* ads = AdManager::instance.get()) ads->IsMenuAdOpened = false;
+    Debug::Log("MenuAdPage: the menu was left before the house ad showed; it waits for the next menu");
+    return;
+  }
   SetMenuAdTexture();
   if (GameObject* page = Page.get()) page->SetActive(true);
   shownAt_ = Time::unscaledTime();

@@ -360,10 +360,26 @@ TEST_F(EngagementPopupsTest, TheHouseAdOpensOncePerProcessWhenTheMenuLoadsWithIt
   EXPECT_FALSE(ad->IsShowing());
 }
 
+TEST_F(EngagementPopupsTest, AHouseAdDueAfterThePlayerLeftTheMenuWaitsForTheNextMenu) {
+  AdManager* ads = Ads();
+  SceneManager::AddToBuildList("Theme_1", [] {});
+  ads->menuAdImg = APicture("house_ad");
+  SceneManager::LoadSceneImmediately("Menu");
+  Frames(2);
+  SceneManager::LoadSceneImmediately("Theme_1");  // a race picked within the second
+  Seconds(2);
+  EXPECT_FALSE(MenuAdPage::instance->IsShowing());
+  SceneManager::LoadSceneImmediately("Menu");
+  Seconds(1.2f);
+  EXPECT_TRUE(MenuAdPage::instance->IsShowing());
+}
+
 TEST_F(EngagementPopupsTest, TheHouseAdsLinkOpensOnlyAsAWebOrStoreAddress) {
   AdManager* ads = Ads();
   ads->MenuAdLinkTo = "file:///etc/passwd";
+  SceneManager::LoadSceneImmediately("Menu");
   MenuAdPage::instance->showMenuAd();
+  ASSERT_TRUE(MenuAdPage::instance->IsShowing());
   MenuAdPage::instance->MenuAdClick();
   EXPECT_TRUE(Opened().empty());
   EXPECT_FALSE(MenuAdPage::instance->IsShowing());
