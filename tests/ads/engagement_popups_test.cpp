@@ -31,6 +31,7 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/ad_popups.h"
 #include "state/pref_keys.h"
+#include "state/store_manager.h"
 #include "support/engine_fixture.h"
 
 namespace vt {
@@ -92,6 +93,7 @@ class EngagementPopupsTest : public test::EngineFixture {
                             pref_key::ScocialBtnType, pref_key::LastShownMGIndex})
       PlayerPrefs::DeleteKey(key);
   }
+  static int Money() { return StoreManager::GET_COINS(); }
   const std::vector<std::string>& Opened() { return Network::Of(engine()).openedUrls(); }
 
   InputSystem* input_;
@@ -213,9 +215,9 @@ TEST_F(EngagementPopupsTest, EitherRateButtonMarksTheGameRatedTellsTheSubscriber
   struct Case {
     int stars;
     int rateCoins;
-    bool rewardStep;
+    int paid;
   };
-  for (const Case c : {Case{5, 0, false}, Case{4, 250, true}, Case{2, 250, false}}) {
+  for (const Case c : {Case{5, 0, 0}, Case{4, 250, 250}, Case{2, 250, 0}}) {
     ForgetPlayer();
     AdManager* ads = Ads();
     ads->RateCoins = c.rateCoins;
@@ -225,15 +227,17 @@ TEST_F(EngagementPopupsTest, EitherRateButtonMarksTheGameRatedTellsTheSubscriber
     rate->Open();
     Seconds(0.5f);
     rate->StarClick(c.stars);
+    const int money = Money();
     EXPECT_EQ(Click(std::string(kRate) + (c.stars > 3 ? "RateBtn" : "ThankYouBtn")), "");
     EXPECT_EQ(PlayerPrefs::GetString(pref_key::IsRated), "true");
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(rate->IsShowing());
-    EXPECT_EQ(ads->IsInvoking("AddCoinsWithDelay"), c.rewardStep) << c.stars << " stars, " << c.rateCoins;
-    // Neither opens a store page, and the delayed step pays nothing.
+    // Neither opens a store page; the rate button's coins come by the delayed reward step, 2 s later.
     EXPECT_TRUE(Opened().empty());
-    Seconds(2.1f);
-    EXPECT_FALSE(ads->IsInvoking("AddCoinsWithDelay"));
+    Seconds(1.9f);
+    EXPECT_EQ(Money(), money);
+    Seconds(0.2f);
+    EXPECT_EQ(Money(), money + c.paid) << c.stars << " stars, " << c.rateCoins;
     RatePage::UnsubscribeRateSuccess(id);
     GameObject::Destroy(ads->gameObject());
     Frames(1);
@@ -287,13 +291,15 @@ TEST_F(EngagementPopupsTest, TheShareButtonMarksTheGameSharedAndHandsTheLinkToTh
     Seconds(0.7f);
     EXPECT_FLOAT_EQ(share->CloseBtn->transform().localScale().x, 1.f);
     const size_t before = web_->shares().size();
+    const int money = Money();
     EXPECT_EQ(Click(std::string(kShare) + "ShareBtn"), "");
     EXPECT_EQ(PlayerPrefs::GetString(pref_key::IsFBShared), "true");
     ASSERT_EQ(web_->shares().size(), before + 1);
     EXPECT_NE(web_->shares().back().find("FBShare"), std::string::npos);
     EXPECT_NE(web_->shares().back().find("https://vantorra.example/s"), std::string::npos);
-    EXPECT_EQ(ads->IsInvoking("AddCoinsWithDelay"), shareCoins > 0);
     EXPECT_FALSE(share->IsShowing());
+    Seconds(2.1f);
+    EXPECT_EQ(Money(), money + shareCoins);
     GameObject::Destroy(ads->gameObject());
     Frames(1);
   }
@@ -434,16 +440,18 @@ TEST_F(EngagementPopupsTest, ASocialButtonOpensItsNetworksPageMarksItUsedAndMove
   SocialBtnsController* social = SocialBtnsController::instance.get();
   social->Open();
   ASSERT_TRUE(social->FacebookBtn->activeSelf());
+  const int money = Money();
   EXPECT_EQ(Click("SocialBtnsLayer/SocialBtnsController/SocialBtns/FacebookBtn"), "");
   ASSERT_EQ(Opened().size(), 1u);
   EXPECT_EQ(Opened()[0], ads->FacebookPage);
   EXPECT_EQ(PlayerPrefs::GetString(pref_key::FacebookUsed), "true");
-  EXPECT_FALSE(ads->IsInvoking("AddCoinsWithDelay"));  // no reward set
   EXPECT_TRUE(social->YoutubeBtn->activeSelf());
   social->YoutubeRewardCoins = 100;
   EXPECT_EQ(Click("SocialBtnsLayer/SocialBtnsController/SocialBtns/YoutubeBtn"), "");
   EXPECT_EQ(Opened().back(), ads->YoutubeChannel);
-  EXPECT_TRUE(ads->IsInvoking("AddCoinsWithDelay"));
+  // Only the network with a reward set pays, by the delayed reward step.
+  Seconds(2.1f);
+  EXPECT_EQ(Money(), money + 100);
   EXPECT_TRUE(social->TwitterBtn->activeSelf());
   social->TwitterBtnClick();
   social->InstagramBtnClick();
@@ -479,11 +487,13 @@ TEST_F(EngagementPopupsTest, EachHandlerRunsItsAdManagerActionOnClick) {
   EXPECT_NE(web_->shares().back().find("https://vantorra.example/s"), std::string::npos);
   EXPECT_EQ(Click("Row/RateBtn"), "");
   EXPECT_TRUE(RatePage::instance->IsShowing());
-  // A reward on a handler starts the delayed step.
+  // A reward on a handler comes by the delayed reward step.
   GameObject::Find("Row/FBLike")->GetComponent<FBLikeHandler>()->RewardCoins = 50;
   RatePage::instance->Close();
+  const int money = Money();
   EXPECT_EQ(Click("Row/FBLike"), "");
-  EXPECT_TRUE(ads->IsInvoking("AddCoinsWithDelay"));
+  Seconds(2.1f);
+  EXPECT_EQ(Money(), money + 50);
   // The plain share action hands over the reward description `Sharing`.
   ads->ShareIT();
   EXPECT_NE(web_->shares().back().find("shareIt"), std::string::npos);
