@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_config_settings.h"
 #include "ads/ad_manager.h"
 #include "ads/button_handlers.h"
 #include "ads/lc_more_games.h"
@@ -436,27 +437,28 @@ TEST_F(EngagementPopupsTest, SocialButtonsShowOneUnusedNetworkInTurn) {
 }
 
 TEST_F(EngagementPopupsTest, ASocialButtonOpensItsNetworksPageMarksItUsedAndMovesOn) {
-  AdManager* ads = Ads();
+  Ads();
   SocialBtnsController* social = SocialBtnsController::instance.get();
   social->Open();
   ASSERT_TRUE(social->FacebookBtn->activeSelf());
   const int money = Money();
   EXPECT_EQ(Click("SocialBtnsLayer/SocialBtnsController/SocialBtns/FacebookBtn"), "");
   ASSERT_EQ(Opened().size(), 1u);
-  EXPECT_EQ(Opened()[0], ads->FacebookPage);
+  EXPECT_EQ(Opened()[0], AdConfigSettings::Current().facebookPage);
   EXPECT_EQ(PlayerPrefs::GetString(pref_key::FacebookUsed), "true");
   EXPECT_TRUE(social->YoutubeBtn->activeSelf());
   social->YoutubeRewardCoins = 100;
   EXPECT_EQ(Click("SocialBtnsLayer/SocialBtnsController/SocialBtns/YoutubeBtn"), "");
-  EXPECT_EQ(Opened().back(), ads->YoutubeChannel);
+  EXPECT_EQ(Opened().back(), AdConfigSettings::Current().youtubeChannel);
   // Only the network with a reward set pays, by the delayed reward step.
   Seconds(2.1f);
   EXPECT_EQ(Money(), money + 100);
   EXPECT_TRUE(social->TwitterBtn->activeSelf());
   social->TwitterBtnClick();
   social->InstagramBtnClick();
-  EXPECT_EQ(Opened(),
-            (std::vector<std::string>{ads->FacebookPage, ads->YoutubeChannel, ads->TwitterPage, ads->InstagramPage}));
+  EXPECT_EQ(Opened(), (std::vector<std::string>{
+                          AdConfigSettings::Current().facebookPage, AdConfigSettings::Current().youtubeChannel,
+                          AdConfigSettings::Current().twitterPage, AdConfigSettings::Current().instagramPage}));
   // All four used: no button is left.
   EXPECT_FALSE(social->IsFoundPossibility);
 }
@@ -473,10 +475,10 @@ TEST_F(EngagementPopupsTest, EachHandlerRunsItsAdManagerActionOnClick) {
     std::string opened;
     const char* usedKey;
   };
-  const Case cases[] = {{"FBLike", ads->FacebookPage, pref_key::FacebookUsed},
-                        {"YoutubeSubscribe", ads->YoutubeChannel, pref_key::YoutubeUsed},
-                        {"TwitterFollow", ads->TwitterPage, pref_key::TwitterUsed},
-                        {"InstagramFollow", ads->InstagramPage, pref_key::InstagramUsed}};
+  const Case cases[] = {{"FBLike", AdConfigSettings::Current().facebookPage, pref_key::FacebookUsed},
+                        {"YoutubeSubscribe", AdConfigSettings::Current().youtubeChannel, pref_key::YoutubeUsed},
+                        {"TwitterFollow", AdConfigSettings::Current().twitterPage, pref_key::TwitterUsed},
+                        {"InstagramFollow", AdConfigSettings::Current().instagramPage, pref_key::InstagramUsed}};
   for (const Case& c : cases) {
     EXPECT_EQ(Click(std::string("Row/") + c.button), "") << c.button;
     EXPECT_EQ(Opened().back(), c.opened);
