@@ -11,6 +11,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/coins_added_popup.h"
+#include "ads/engagement_popups.h"
 #include "app/screenshot.h"
 #include "app/window_run.h"
 #include "platform/core/scene_manager.h"
@@ -56,10 +57,11 @@ class CoinsAddedPopupWindowTest : public ::testing::Test {
 TEST_F(CoinsAddedPopupWindowTest, DelayedRewardOpensThePopupOverTheGameAndTheMouseClosesIt) {
   WindowRun run(options, /*startRace=*/false, /*hidden=*/true);
   if (!run.ok()) GTEST_SKIP() << "no display: " << run.error();
-  // To the menu, past the start-up interstitial.
+  // To the menu, past the start-up interstitial and the first launch's welcome gift.
   PublisherSdk* sdk = PublisherSdk::Of(run.engine());
   for (int i = 0; i < 900 && SceneManager::GetActiveScene().name != "Menu"; ++i) {
     if (sdk && sdk->showing()) sdk->Close();
+    if (WelcomeGiftPage* gift = WelcomeGiftPage::instance.get(); gift && gift->IsShowing()) gift->claimBtnClick();
     run.Frame(1 / 60.f);
   }
   ASSERT_EQ(SceneManager::GetActiveScene().name, "Menu");
