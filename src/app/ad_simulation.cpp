@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "ads/engagement_popups.h"
 #include "ads/config_document.h"
 #include "ads/pn_rate_ig.h"
 #include "app/engine_setup.h"
@@ -262,6 +263,8 @@ bool RunSession(const Options& options, const std::string& config, std::mt19937_
     }
     // The player closes every interstitial the pages show.
     if (sdk && sdk->showing()) sdk->Close();
+    // A first launch's welcome gift holds the way to the menu until the player claims it.
+    if (WelcomeGiftPage* gift = WelcomeGiftPage::instance.get(); gift && gift->IsShowing()) gift->claimBtnClick();
     const std::string active = SceneManager::GetActiveScene().name;
     if (active != scene) {
       scene = active;
