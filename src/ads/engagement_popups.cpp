@@ -14,10 +14,6 @@
 namespace vt {
 namespace {
 
-void SetActive(const Ref<GameObject>& obj, bool on) {
-  if (GameObject* o = obj.get()) o->SetActive(on);
-}
-
 // The scene's text stays when the configuration gave none.
 void ShowDesc(const Ref<Text>& desc, const std::string& text) {
   if (Text* t = desc.get(); t && !text.empty()) t->text = text;
@@ -31,7 +27,7 @@ int WelcomeGiftPage::ExecutionOrder() const { return kPopupExecutionOrder; }
 
 void WelcomeGiftPage::Awake() {
   instance = this;
-  SetActive(Page, false);
+  SetShown(Page, false);
 }
 
 void WelcomeGiftPage::OnDestroy() {
@@ -51,7 +47,7 @@ void WelcomeGiftPage::claimBtnClick() {
 }
 
 void WelcomeGiftPage::Close() {
-  SetActive(Page, false);
+  SetShown(Page, false);
   if (AdManager* ads = AdManager::instance.get()) ads->LoadFirstScene();
 }
 
@@ -74,7 +70,7 @@ int RatePage::ExecutionOrder() const { return kPopupExecutionOrder; }
 void RatePage::Awake() {
   // The process's own popup keeps the reference; copies made later do not take it.
   if (!instance) instance = this;
-  SetActive(Page, false);
+  SetShown(Page, false);
 }
 
 void RatePage::OnDestroy() {
@@ -85,20 +81,20 @@ bool RatePage::IsShowing() const { return IsShown(Page); }
 
 void RatePage::Open() {
   PopupEntrance(Page.get(), PopUp.get());
-  for (const Ref<GameObject>& star : FillStars) SetActive(star, false);
-  SetActive(ThankYouBtn, false);
-  SetActive(RateBtn, false);
+  for (const Ref<GameObject>& star : FillStars) SetShown(star, false);
+  SetShown(ThankYouBtn, false);
+  SetShown(RateBtn, false);
   if (AdManager* ads = AdManager::instance.get()) ShowDesc(Desc, ads->RateDesc);
 }
 
-void RatePage::Close() { SetActive(Page, false); }
+void RatePage::Close() { SetShown(Page, false); }
 
 void RatePage::StarClick(int StarCount) {
-  SetActive(RateBtn, false);
-  SetActive(ThankYouBtn, false);
+  SetShown(RateBtn, false);
+  SetShown(ThankYouBtn, false);
   for (int i = 0; i < StarCount && i < static_cast<int>(FillStars.size()); ++i)
-    SetActive(FillStars[static_cast<size_t>(i)], true);
-  SetActive(StarCount > 3 ? RateBtn : ThankYouBtn, true);
+    SetShown(FillStars[static_cast<size_t>(i)], true);
+  SetShown(StarCount > 3 ? RateBtn : ThankYouBtn, true);
 }
 
 void RatePage::RateClick() {
@@ -132,7 +128,7 @@ int SharePage::ExecutionOrder() const { return kPopupExecutionOrder; }
 
 void SharePage::Awake() {
   instance = this;
-  SetActive(Page, false);
+  SetShown(Page, false);
 }
 
 void SharePage::OnDestroy() {
@@ -147,7 +143,7 @@ void SharePage::Open() {
   if (AdManager* ads = AdManager::instance.get()) ShowDesc(Desc, ads->ShareDesc);
 }
 
-void SharePage::Close() { SetActive(Page, false); }
+void SharePage::Close() { SetShown(Page, false); }
 
 void SharePage::ShareClick() {
   PlayerPrefs::SetString(pref_key::IsFBShared, "true");

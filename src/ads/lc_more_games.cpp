@@ -13,7 +13,7 @@ namespace vt {
 
 void LCMoreGames::Awake() {
   instance = this;
-  if (GameObject* box = Box.get()) box->SetActive(false);
+  SetShown(Box, false);
 }
 
 void LCMoreGames::OnDestroy() {
@@ -38,21 +38,19 @@ void LCMoreGames::CreateMGList(int count) {
 void LCMoreGames::Open() {
   const AdManager* ads = AdManager::instance.get();
   if (!ads || ads->MgImgList.empty()) return;
-  if (GameObject* box = Box.get()) box->SetActive(true);
+  SetShown(Box, true);
   for (const Ref<GameObject>& tile : MGList)
-    if (GameObject* t = tile.get()) t->SetActive(false);
+    SetShown(tile, false);
   if (MGList.empty()) return;
   int i = PlayerPrefs::GetInt(pref_key::LastShownMGIndex, -1);
   // A stored index outside the tiles (a damaged store) starts the turn again.
   i = i < 0 || i >= static_cast<int>(MGList.size()) - 1 ? 0 : i + 1;
   if (i >= MgListCount) i = 0;
-  if (GameObject* t = MGList[static_cast<size_t>(i)].get()) t->SetActive(true);
+  SetShown(MGList[static_cast<size_t>(i)], true);
   PlayerPrefs::SetInt(pref_key::LastShownMGIndex, i);
 }
 
-void LCMoreGames::Close() {
-  if (GameObject* box = Box.get()) box->SetActive(false);
-}
+void LCMoreGames::Close() { SetShown(Box, false); }
 
 int LCMoreGames::ShownTile() const {
   if (!IsShowing()) return -1;

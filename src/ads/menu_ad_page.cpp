@@ -25,7 +25,7 @@ int MenuAdPage::ExecutionOrder() const { return kPopupExecutionOrder; }
 
 void MenuAdPage::Awake() {
   instance = this;
-  if (GameObject* page = Page.get()) page->SetActive(false);
+  SetShown(Page, false);
 }
 
 void MenuAdPage::OnDestroy() {
@@ -49,7 +49,7 @@ void MenuAdPage::showMenuAd() {
     return;
   }
   SetMenuAdTexture();
-  if (GameObject* page = Page.get()) page->SetActive(true);
+  SetShown(Page, true);
   shownAt_ = Time::unscaledTime();
   if (Image* img = MenuAdImg.get()) {
     GameObject* obj = img->gameObject();
@@ -83,7 +83,7 @@ void MenuAdPage::MenuAdClick() {
 
 void MenuAdPage::Close() {
   CancelInvoke(kShowMenuAd);
-  if (GameObject* page = Page.get()) page->SetActive(false);
+  SetShown(Page, false);
 }
 
 void MenuAdPage::Update() {

@@ -33,6 +33,10 @@ bool TakeBackKey() {
   return true;
 }
 
+void SetShown(const Ref<GameObject>& obj, bool on) {
+  if (GameObject* o = obj.get()) o->SetActive(on);
+}
+
 bool IsShown(const Ref<GameObject>& obj) {
   const GameObject* o = obj.get();
   return o && o->activeInHierarchy();

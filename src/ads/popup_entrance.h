@@ -23,5 +23,7 @@ void GrowInLater(GameObject* button, float time, float delay);
 bool TakeBackKey();
 // The object is shown in the hierarchy.
 bool IsShown(const Ref<GameObject>& obj);
+// Shows or hides the object; nothing when it is gone.
+void SetShown(const Ref<GameObject>& obj, bool on);
 
 }  // namespace vt

@@ -20,10 +20,6 @@ constexpr std::array<const char*, kNetworks> kUsedKeys = {pref_key::FacebookUsed
 
 bool Unused(int type) { return PlayerPrefs::GetString(kUsedKeys[static_cast<size_t>(type)], "false") == "false"; }
 
-void SetActive(const Ref<GameObject>& obj, bool on) {
-  if (GameObject* o = obj.get()) o->SetActive(on);
-}
-
 void ShowCoins(const Ref<Text>& label, int coins) {
   if (Text* t = label.get()) t->text = std::to_string(coins);
 }
@@ -32,7 +28,7 @@ void ShowCoins(const Ref<Text>& label, int coins) {
 
 void SocialBtnsController::Awake() {
   instance = this;
-  SetActive(Panel, false);
+  SetShown(Panel, false);
 }
 
 void SocialBtnsController::OnDestroy() {
@@ -42,7 +38,7 @@ void SocialBtnsController::OnDestroy() {
 bool SocialBtnsController::IsShowing() const { return IsShown(Panel); }
 
 void SocialBtnsController::Open() {
-  SetActive(Panel, true);
+  SetShown(Panel, true);
   ShowCoins(FBCoinsTxt, FBRewardCoins);
   ShowCoins(YoutubeCoinsTxt, YoutubeRewardCoins);
   ShowCoins(TwitterCoinsTxt, TwitterRewardCoins);
@@ -51,20 +47,20 @@ void SocialBtnsController::Open() {
   GetBtnDisplay();
 }
 
-void SocialBtnsController::Close() { SetActive(Panel, false); }
+void SocialBtnsController::Close() { SetShown(Panel, false); }
 
 void SocialBtnsController::GetBtnDisplay() {
   const std::array<const Ref<GameObject>*, kNetworks> buttons = {&FacebookBtn, &YoutubeBtn, &TwitterBtn, &InstagramBtn};
   // Each pass either shows a button or moves on by one, so one round of the four ends it.
   for (int pass = 0; pass <= kNetworks; ++pass) {
-    for (const Ref<GameObject>* b : buttons) SetActive(*b, false);
+    for (const Ref<GameObject>* b : buttons) SetShown(*b, false);
     IsFoundPossibility = false;
     bool anyUnused = false;
     for (int t = 0; t < kNetworks; ++t) anyUnused = anyUnused || Unused(t);
     if (!anyUnused) return;
     BtnType = PlayerPrefs::GetInt(pref_key::ScocialBtnType, 0);
     if (BtnType >= 0 && BtnType < kNetworks && Unused(BtnType)) {
-      SetActive(*buttons[static_cast<size_t>(BtnType)], true);
+      SetShown(*buttons[static_cast<size_t>(BtnType)], true);
       IsFoundPossibility = true;
       PlayerPrefs::SetInt(pref_key::ScocialBtnType, BtnType + 1);
       return;
