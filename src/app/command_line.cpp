@@ -96,6 +96,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!ParseNumber(v, o.maxSeconds) || !(o.maxSeconds > 0))
         return {o, "--max-seconds needs a number of seconds above 0, got '" + v + "'"};
     } else if (a == "--window") {
+      o.window.modeChosen = true;
+      o.window.fullscreen = false;
+      // The size is optional: "--window" alone only keeps the game in a window.
+      const bool sized = inlineValue || (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] >= '0' &&
+                                         args[i + 1][0] <= '9');
+      if (!sized) continue;
       if (!value(v)) return r;
       size_t x = v.find('x');
       int w = 0, h = 0;
@@ -106,6 +112,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.window.height = h;
     } else if (a == "--fullscreen") {
       o.window.fullscreen = true;
+      o.window.modeChosen = true;
+    } else if (a == "--show-fps") {
+      o.window.showFps = true;
     } else if (a == "--no-vsync") {
       o.window.vsync = false;
     } else if (a == "--render-scale") {
@@ -200,8 +209,11 @@ Options:
   --data-dir DIR         folder of the saved progress (default: $XDG_DATA_HOME/vantorra,
                          else ~/.local/share/vantorra)
   --offline              no network: downloads fail at once, the network reads as unreachable
-  --window WxH           the window's size (default 1280x720); F11 or Alt+Enter toggles full screen
+  --window [WxH]         in a window, of this size (default 1280x720); F11 or Alt+Enter toggles
+                         full screen. The first launch switches to full screen once, unless
+                         --window or --fullscreen is given
   --fullscreen           start in full screen
+  --show-fps             show the frame rate from the start (F3 shows or hides it)
   --no-focus-pause       keep playing when the window loses the focus (default: pause)
   --no-vsync             do not wait for the display's refresh, nor hold 60 frames a second
   --render-scale S       draw the 3D scene at S (0.25 to 1) of the window's resolution, the

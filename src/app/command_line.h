@@ -11,6 +11,10 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // --window or --fullscreen was given: the first launch's switch to full screen stays off.
+  bool modeChosen = false;
+  // The frame-rate box shows from the start (F3 toggles it).
+  bool showFps = false;
   // Losing the window's focus pauses the game (the pause page in a race).
   bool pauseOnFocusLoss = true;
   // Render --frames frames (default 1), save this PNG, exit.

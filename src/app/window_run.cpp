@@ -9,6 +9,7 @@
 #include "ads/rewarded_video.h"
 #include "app/ad_overlay.h"
 #include "app/engine_setup.h"
+#include "app/fps_overlay.h"
 #include "app/race_autopilot.h"
 #include "app/race_sounds.h"
 #include "app/scenario_runner.h"
@@ -26,6 +27,7 @@
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/ui_system.h"
 #include "race/ingame_manager.h"
 #include "replay/replay_recorder.h"
@@ -40,6 +42,13 @@ namespace {
 
 // Ticks of SDL's performance counter a second.
 double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// The frame-rate box's quality name: the 3D pass's resolution.
+std::string QualityName(const RenderScaleControl& scale) {
+  const int percent = static_cast<int>(scale.scale() * 100 + 0.5f);
+  std::string name = percent >= 100 ? "Full" : "Scale " + std::to_string(percent) + "%";
+  return scale.automatic() ? name + " (auto)" : name;
+}
 
 }  // namespace
 
@@ -93,6 +102,12 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::o
   else if (store && !store->persistent())
     overlay->Notify("Progress cannot be saved in " + store->file().parent_path().string() + " (see the log).");
   RaceSounds::Create();
+  FpsOverlay::Create(options_.window.showFps);
+  // The game's full-screen switches follow the window, unless the command
+  // line (or a hidden window) settled the mode.
+  UISystem& ui = UISystem::Install(e);
+  ui.SetFullScreen(window_->fullscreen());
+  ui.SetFullScreenFixed(options_.window.modeChosen || hidden);
   if (replay ? replay->autopilot : options_.autopilot) e.AddSubsystem<RaceAutopilot>();
 
   if (replay) {
@@ -185,6 +200,7 @@ bool WindowRun::PollEvents() {
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       if (s == SDL_SCANCODE_F11 || (alt && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER))) {
         window_->ToggleFullscreen();
+        UISystem::Install(*engine_).SetFullScreen(window_->fullscreen());
         Resized();
         continue;
       }
@@ -206,11 +222,18 @@ float WindowRun::Measure() {
   lastCounter_ = now;
   if (frames_ > 0) renderScale_.Record(lastBusyMs_, measured * 1000.0);
   renderer_->setRenderScale(renderScale_.scale());
+  RenderSettings::setQualityLevelName(QualityName(renderScale_));
   return measured;
 }
 
 void WindowRun::Present(Picture* capture) {
   ++frames_;
+  // A switch to or from full screen that the game asked for in this frame.
+  if (UISystem& ui = UISystem::Install(*engine_); !ui.fullScreenFixed() && ui.fullScreen() != window_->fullscreen()) {
+    window_->SetFullscreen(ui.fullScreen());
+    ui.SetFullScreen(window_->fullscreen());
+    Resized();
+  }
   if (capture) *capture = renderer_->ReadPixels();
   if (screenshotRequested_) {
     screenshotRequested_ = false;

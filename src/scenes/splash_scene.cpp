@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "race/scene_diagnostics.h"
 #include "race_pages/page_widgets.h"
 #include "scenes/ad_popups.h"
 #include "scenes/build_list.h"
@@ -126,6 +127,8 @@ void BuildProcessObjects() {
     ads->SetConfigHost(host);
     o->AddComponent<XMLReader>();
   }
+  // The first launch's one switch to full screen.
+  o->AddComponent<FullScreenController>();
   auto* ps = o->AddComponent<PlayServicesController>();
   ps->UnlockAchievementsInLvls.assign(std::begin(kAchievementLevels), std::end(kAchievementLevels));
   BuildCoinsAddedPopUp(o);

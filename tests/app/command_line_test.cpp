@@ -59,6 +59,32 @@ TEST(CommandLineFlagsTest, ValuesAfterAnEqualsSignAndFlagsARunCannotUse) {
   }
 }
 
+// --window and --fullscreen settle the window's mode (the first launch's
+// switch to full screen stays off); --window's size is optional.
+TEST(CommandLineFlagsTest, WindowModeFlagsAndTheFrameRateBox) {
+  struct Case {
+    std::vector<std::string> args;
+    bool chosen, fullscreen;
+    int width;
+  } cases[] = {{{}, false, false, 1280},
+               {{"--window"}, true, false, 1280},
+               {{"--window", "800x600"}, true, false, 800},
+               {{"--window=640x480", "--show-fps"}, true, false, 640},
+               {{"--window", "--show-fps"}, true, false, 1280},
+               {{"--fullscreen"}, true, true, 1280},
+               {{"--fullscreen", "--window"}, true, false, 1280}};
+  for (const Case& c : cases) {
+    auto r = ParseCommandLine(c.args);
+    ASSERT_EQ(r.error, "") << c.args.size();
+    EXPECT_EQ(r.options.window.modeChosen, c.chosen) << c.args.size();
+    EXPECT_EQ(r.options.window.fullscreen, c.fullscreen) << c.args.size();
+    EXPECT_EQ(r.options.window.width, c.width) << c.args.size();
+  }
+  EXPECT_TRUE(ParseCommandLine({"--window", "--show-fps"}).options.window.showFps);
+  EXPECT_FALSE(ParseCommandLine({}).options.window.showFps);
+  EXPECT_NE(ParseCommandLine({"--window", "12x"}).error.find("--window needs a size"), std::string::npos);
+}
+
 class ScriptFileTest : public ::testing::Test {
  protected:
   ScriptFileTest() {

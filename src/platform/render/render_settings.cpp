@@ -16,6 +16,9 @@ void RenderSettings::setSkybox(std::shared_ptr<const SkyMaterial> sky) { Current
 bool RenderSettings::fog() { return Current().fog; }
 void RenderSettings::setFog(bool on) { Current().fog = on; }
 
+const std::string& RenderSettings::qualityLevelName() { return Current().qualityLevel; }
+void RenderSettings::setQualityLevelName(std::string name) { Current().qualityLevel = std::move(name); }
+
 const SkyMaterial& RenderSettings::effectiveSky() {
   static const SkyMaterial kDefaults;
   const auto& s = Current().skybox;

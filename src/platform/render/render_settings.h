@@ -5,6 +5,7 @@
 // does not reset it: the scene that wants a sky sets one.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -39,6 +40,7 @@ class RenderState final : public Subsystem {
   // Draws a camera into its target texture now (Camera::Render); the
   // renderer that can sets it, headless runs leave it empty.
   std::function<void(Camera&)> renderCamera;
+  std::string qualityLevel = "Full";
 };
 
 struct RenderSettings {
@@ -48,6 +50,10 @@ struct RenderSettings {
   static void setSkybox(std::shared_ptr<const SkyMaterial> sky);
   static bool fog();
   static void setFog(bool on);
+  // The name of the quality the frame is drawn at, as the runner sets it
+  // (the windowed run names its render scale); "Full" unless told.
+  static const std::string& qualityLevelName();
+  static void setQualityLevelName(std::string name);
   // The sky in force: the set one, else the defaults.
   static const SkyMaterial& effectiveSky();
 };

@@ -147,4 +147,23 @@ GameObject* UI::CreateRect(const std::string& name, GameObject* parent, const Re
 int Screen::width() { return static_cast<int>(Viewport().window.x); }
 int Screen::height() { return static_cast<int>(Viewport().window.y); }
 
+namespace {
+UISystem* CurrentUi() {
+  Engine* e = Engine::Current();
+  return e ? &UISystem::Install(*e) : nullptr;
+}
+}  // namespace
+
+bool Screen::fullScreen() {
+  UISystem* ui = CurrentUi();
+  return ui && ui->fullScreen();
+}
+void Screen::setFullScreen(bool on) {
+  if (UISystem* ui = CurrentUi()) ui->SetFullScreen(on);
+}
+bool Screen::fullScreenFixed() {
+  UISystem* ui = CurrentUi();
+  return ui && ui->fullScreenFixed();
+}
+
 }  // namespace vt

@@ -56,10 +56,15 @@ struct UI {
   static GameObject* CreateRect(const std::string& name, GameObject* parent, const Rect& canvasRect);
 };
 
-// The window size in pixels, as the engine knows it (default 1280x720).
+// The window size in pixels, as the engine knows it (default 1280x720), and
+// full screen: the game asks, the window (when there is one) follows.
 struct Screen {
   static int width();
   static int height();
+  static bool fullScreen();
+  static void setFullScreen(bool on);
+  // The command line chose the window's mode: the game's own switches stay off.
+  static bool fullScreenFixed();
 };
 
 }  // namespace vt

@@ -42,6 +42,14 @@ class UISystem : public Subsystem {
   Vec2 windowSize() const { return viewport_.window; }
   const CanvasViewport& viewport() const { return viewport_; }
 
+  // Full screen as the game wants it; a window applies it between frames
+  // and reports the player's own switches back here.
+  bool fullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool on) { fullScreen_ = on; }
+  // Set by a runner whose command line chose the mode.
+  bool fullScreenFixed() const { return fullScreenFixed_; }
+  void SetFullScreenFixed(bool fixed) { fullScreenFixed_ = fixed; }
+
   // Pointers that are down, with what they pressed.
   const std::vector<Press>& presses() const { return presses_; }
   // The widget under the mouse, when a mouse is over the window.
@@ -56,6 +64,8 @@ class UISystem : public Subsystem {
   CanvasViewport viewport_ = CanvasViewport::For({kCanvasWidth, kCanvasHeight});
   std::vector<Press> presses_;
   Ref<GameObject> hovered_;
+  bool fullScreen_ = false;
+  bool fullScreenFixed_ = false;
 };
 
 }  // namespace vt
