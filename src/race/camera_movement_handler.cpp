@@ -145,10 +145,12 @@ void CameraMovementHandler::Update() {
   if (keysEnabled) {
     const float dt = Time::unscaledDeltaTime();
     Vec2 dir{Input::GetGamepadAxis(GamepadAxis::RightX), Input::GetGamepadAxis(GamepadAxis::RightY)};
-    if (Input::GetKey(KeyCode::LeftArrow)) dir.x = -1;
-    if (Input::GetKey(KeyCode::RightArrow)) dir.x = 1;
-    if (Input::GetKey(KeyCode::UpArrow)) dir.y = 1;
-    if (Input::GetKey(KeyCode::DownArrow)) dir.y = -1;
+    if (arrowKeysTurn) {
+      if (Input::GetKey(KeyCode::LeftArrow)) dir.x = -1;
+      if (Input::GetKey(KeyCode::RightArrow)) dir.x = 1;
+      if (Input::GetKey(KeyCode::UpArrow)) dir.y = 1;
+      if (Input::GetKey(KeyCode::DownArrow)) dir.y = -1;
+    }
     if (glm::length(dir) > 0.2f) keyDrag = dir * keyPixelsPerSecond * dt;
     // Zooming in is fingers spreading: a negative pinch change.
     float in = Input::GetGamepadAxis(GamepadAxis::RightTrigger) - Input::GetGamepadAxis(GamepadAxis::LeftTrigger);

@@ -7,8 +7,8 @@
 //
 // On a desktop the mouse goes through the same rules: the left button
 // dragged is one finger, a wheel notch is a pinch of wheelPixels. While
-// `keysEnabled` (the scene sets it when the view has the focus), the arrow
-// keys or the right stick drag and the +/- keys or the triggers pinch.
+// `keysEnabled` (the scene sets it), the right stick (and, with
+// arrowKeysTurn, the arrow keys) drag and the +/- keys or the triggers pinch.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -48,6 +48,8 @@ class CameraMovementHandler : public Component {
   float keyPixelsPerSecond = 600;
   float keyPinchPixelsPerSecond = 300;
   bool keysEnabled = false;
+  // With keysEnabled, the arrow keys turn too (off where they move a focus).
+  bool arrowKeysTurn = true;
 
   void Awake() override;
   void Start() override;

@@ -24,12 +24,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
+#include "race/scene_effects.h"
 #include "race_pages/page_widgets.h"
 #include "scenes/build_list.h"
 #include "scenes/menu_scene_garage.h"
 #include "scenes/menu_scene_pages.h"
 #include "scenes/menu_showroom.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/page_effects.h"
 
 namespace vt::scenes {
 namespace {
@@ -65,7 +67,8 @@ void BuildCoinBar(GameObject* canvas) {
   Label("Subtitle", bar, {36, 52, 420, 30}, "BUS RACING", 22, kMuted, TextAnchor::MiddleLeft);
   GameObject* coins = Card("Coins", bar, {1010, 16, 250, 60}, kInk, 30);
   coins->GetComponent<Image>()->raycastTarget = false;
-  PictureImage("CoinIcon", coins, {1018, 22, 48, 48}, menu_icons::Get(Icon::Coin, 64));
+  page_effects::SpinCoin(
+      PictureImage("CoinIcon", coins, {1018, 22, 48, 48}, menu_icons::Get(Icon::Coin, 64))->gameObject());
   Text* label = Label("Coinstext", coins, {1074, 16, 170, 60}, "0", 34, kWhite, TextAnchor::MiddleRight);
   label->gameObject()->AddComponent<UpdateCoins>();
 }
@@ -87,6 +90,13 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
   BigButton("MultiPlayer", buttons, {50, 366, 400, 100}, "MULTIPLAYER", Icon::Versus, kOrange,
             Bind(&manager, &MenuManager::ShowMultiLevel), 31);
   BigButton("Open_Shop", buttons, {50, 484, 400, 100}, "GARAGE", Icon::Bus, kPurple, Bind(menu, &Menu::Open_Shop), 31);
+  // A shine sweeps across the three play buttons, one after the other.
+  const char* play[] = {"SinglePlayer", "TimeTrail", "MultiPlayer"};
+  for (int k = 0; k < 3; ++k) {
+    auto* shine = buttons->transform().Find(play[k])->gameObject()->AddComponent<Shining>();
+    shine->width = 0.25f;
+    shine->shiningTime = 1.2f + 0.15f * static_cast<float>(k);
+  }
 
   // The game services' screens; each handler binds its button before the first frame.
   IconButton("ShowLeaderBoards", buttons, {1070, 110, 80, 80}, Icon::Podium, kBlue, WithClick(nullptr))
@@ -125,7 +135,7 @@ Menu* BuildMainMenu(GameObject* canvas, MenuDemoControl& control, MenuManager& m
 
 UpgradePage* BuildUpgradePage(GameObject* canvas) {
   GameObject* root = PageRoot("UpgradePage", canvas);
-  Fill("Backdrop", root, kScreen, kDim);
+  page_effects::FadeIn(Fill("Backdrop", root, kScreen, kDim));
   auto* page = root->AddComponent<UpgradePage>();
   Card("Box", root, {340, 180, 600, 360}, kPopup, 30);
   Label("Title", root, {360, 200, 560, 70}, "UPGRADES", 44, kGold);

@@ -20,6 +20,7 @@
 #include "scenes/menu_scene_profile.h"
 #include "scenes/menu_showroom.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/page_effects.h"
 
 namespace vt::scenes {
 
@@ -98,7 +99,8 @@ void BuildNotEnoughCoins(StoreManager1& store, GameObject* panel) {
   const Rect r{380, 170, 520, 400};
   store.pn_video = Popup("pn_video", panel, r, box);
   Label("Title", box, {r.x + 20, r.y + 20, r.width - 100, 60}, "NOT ENOUGH COINS", 34, kGold);
-  PictureImage("Coin", box, {590, r.y + 90, 100, 100}, menu_icons::Get(Icon::Coin, 128));
+  page_effects::SpinCoin(
+      PictureImage("Coin", box, {590, r.y + 90, 100, 100}, menu_icons::Get(Icon::Coin, 128))->gameObject());
   Label("Desc", box, {r.x + 30, r.y + 196, r.width - 60, 60}, "Watch a short video and get 1000 coins", 26, kWhite,
         TextAnchor::MiddleCenter, false);
   BigButton("WatchVideo", box, {480, r.y + 280, 320, 90}, "WATCH", Icon::Video, kGreen,
@@ -172,7 +174,8 @@ GameObject* BuildGaragePanel(GameObject* root, GameObject* canvas, MenuGaragePag
 
   // The wallet beside the buy button, so the price and the balance read together.
   GameObject* wallet = Quiet(Card("Wallet", panel, {822, 636, 180, 72}, kInk, 30));
-  PictureImage("Coin", wallet, {832, 648, 48, 48}, menu_icons::Get(Icon::Coin, 64));
+  page_effects::SpinCoin(
+      PictureImage("Coin", wallet, {832, 648, 48, 48}, menu_icons::Get(Icon::Coin, 64))->gameObject());
   store->txt_monney = Label("txt_monney", wallet, {884, 636, 106, 72}, "0", 30, kWhite, TextAnchor::MiddleRight);
 
   Button* buy =

@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/menu_scene_pages.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/page_effects.h"
 
 namespace vt::scenes::menu_pages {
 namespace {
@@ -31,7 +32,8 @@ void StakeCard(GameObject* page, SelectMultiLevel* stakes, float x, const char* 
   PictureImage("Medal", card, {r.x + 110, r.y + 86, 100, 100}, menu_icons::Get(Icon::Medal), color);
   Label("Entry", card, {r.x, r.y + 196, r.width, 44}, "ENTRY", 24, kMuted);
   GameObject* cost = UI::CreateRect("Cost", card, {r.x + 70, r.y + 236, 180, 48});
-  PictureImage("Coin", cost, {r.x + 70, r.y + 238, 44, 44}, menu_icons::Get(Icon::Coin, 64));
+  page_effects::SpinCoin(
+      PictureImage("Coin", cost, {r.x + 70, r.y + 238, 44, 44}, menu_icons::Get(Icon::Coin, 64))->gameObject());
   Label("Amount", cost, {r.x + 120, r.y + 236, 130, 48}, std::to_string(amount), 36, kWhite, TextAnchor::MiddleLeft);
   Label("Win", card, {r.x, r.y + 296, r.width, 44}, "WIN " + std::to_string(amount * 2), 30, kGold);
 }
@@ -55,7 +57,8 @@ PlayerCard BuildCard(GameObject* page, const char* name, float x, Color band) {
   c.name = Label("Name", c.card, {r.x + 10, r.y + 228, r.width - 20, 56}, "", 38, kWhite);
   Label("RankCaption", c.card, {r.x + 40, r.y + 292, 150, 44}, "RANK", 26, kMuted, TextAnchor::MiddleLeft);
   c.rank = Label("Rank", c.card, {r.x + 190, r.y + 292, 150, 44}, "", 30, kWhite, TextAnchor::MiddleRight);
-  PictureImage("Coin", c.card, {r.x + 40, r.y + 352, 44, 44}, menu_icons::Get(Icon::Coin, 64));
+  page_effects::SpinCoin(
+      PictureImage("Coin", c.card, {r.x + 40, r.y + 352, 44, 44}, menu_icons::Get(Icon::Coin, 64))->gameObject());
   c.amount = Label("Amount", c.card, {r.x + 90, r.y + 348, 250, 52}, "", 34, kGold, TextAnchor::MiddleRight);
   return c;
 }

@@ -16,6 +16,7 @@
 #include "scenes/ad_popups.h"
 #include "scenes/menu_garage_widgets.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/page_effects.h"
 
 namespace vt::scenes {
 
@@ -33,7 +34,7 @@ constexpr float kPicRows[] = {300, 466};
 SelectProfile* BuildProfilePage(GameObject* canvas) {
   // Built shown, so that the page's creation step runs with the scene; hidden at the end.
   GameObject* page = PageRoot("SelectProfile", canvas);
-  Fill("Backdrop", page, {0, 0, 1280, 720}, {0.02f, 0.03f, 0.06f, 0.55f});
+  page_effects::FadeIn(Fill("Backdrop", page, {0, 0, 1280, 720}, {0.02f, 0.03f, 0.06f, 0.55f}));
   auto* profile = page->AddComponent<SelectProfile>();
 
   Title(page, "YOUR PROFILE");
@@ -78,7 +79,7 @@ SettingPage* BuildSettingsPage(GameObject* canvas) {
   // runs with the scene; hidden at the end.
   GameObject* page = PageRoot("SettingPage", canvas);
   auto* settings = page->AddComponent<SettingPage>();
-  Fill("Backdrop", page, {0, 0, 1280, 720}, kDim);
+  page_effects::FadeIn(Fill("Backdrop", page, {0, 0, 1280, 720}, kDim));
   const Rect r{360, 104, 560, 584};
   GameObject* card = Card("Box", page, r, kPopup, 30);
   Label("Title", card, {r.x, r.y + 16, r.width, 70}, "SETTINGS", 48, kGold);

@@ -106,6 +106,25 @@ void Renderer(GameObject* parent, const char* name, std::shared_ptr<const Mesh> 
 
 }  // namespace
 
+void ShowroomTurntable::UpdateRig(bool inGarage) {
+  CameraMovementHandler* r = rig.get();
+  if (!r) return;
+  r->CameraMode = inGarage ? CAMERA_MODE::FreeHand : CAMERA_MODE::Static;
+  // The pad's right stick and triggers and the +/- keys are free in the
+  // garage; the arrows stay with the buttons' focus.
+  r->keysEnabled = inGarage;
+  r->arrowKeysTurn = false;
+  if (inGarage) return;
+  // Back home, gliding, with nothing carried over to the next visit.
+  r->keysEnabled = false;
+  r->xOffset = r->yOffset = r->diffInMag = 0;
+  const float k = std::min(1.f, Time::unscaledDeltaTime() * 4);
+  Transform& t = r->transform();
+  t.setRotation(glm::slerp(t.rotation(), EulerToQuat(rigHome), k));
+  r->fieldOfView += (homeFieldOfView - r->fieldOfView) * k;
+  if (Camera* cam = Camera::main()) cam->setFieldOfView(r->fieldOfView);
+}
+
 void ShowroomTurntable::Update() {
   GameObject* plat = platform.get();
   if (!plat) return;
@@ -113,6 +132,7 @@ void ShowroomTurntable::Update() {
 
   const bool inGarage = garagePanel && garagePanel->activeInHierarchy();
   const bool browsing = inGarage && PlayerPrefs::GetInt(pref_key::tab_store, 1) == StoreManager1::kBus;
+  UpdateRig(inGarage);
   // Centred in the garage; elsewhere to the right, beside the pages' buttons.
   Vec3 at = plat->transform().localPosition();
   const float target = inGarage ? 0.f : kAsideX;
@@ -157,14 +177,25 @@ GameObject* BuildShowroom(GameObject* root) {
   plat->transform().setEulerAngles({0, 210, 0});
   plat->transform().setLocalPosition({kAsideX, 0, 0});
 
-  GameObject* cam = GameObject::Create("Main Camera", root);
+  // The camera looks at the rig's centre, above the platform, from behind
+  // and a little above; the rig turns it about that centre.
+  constexpr Vec3 kCentre{0, 1.4f, 0};
+  constexpr Vec3 kCameraAt{0, 7.5f, -27};
+  GameObject* rigObj = GameObject::Create("CameraRig", root);
+  rigObj->transform().setPosition(kCentre);
+  const Vec3 back = kCameraAt - kCentre;
+  table->rigHome = {glm::degrees(std::atan2(back.y, -back.z)), 0, 0};
+  rigObj->transform().setEulerAngles(table->rigHome);
+  GameObject* cam = GameObject::Create("Main Camera", rigObj);
   cam->setTag("MainCamera");
   auto* camera = cam->AddComponent<Camera>();
-  camera->setFieldOfView(40);
+  camera->setFieldOfView(table->homeFieldOfView);
   camera->setClearFlags(CameraClearFlags::SolidColor);
   camera->setBackgroundColor(Color::FromRgba8(30, 34, 42));
-  cam->transform().setPosition({0, 7.5f, -27});
-  cam->transform().LookAt({0, 1.4f, 0});
+  cam->transform().setLocalPosition({0, 0, -glm::length(back)});
+  auto* rig = rigObj->AddComponent<CameraMovementHandler>();
+  rig->CameraMode = CAMERA_MODE::Static;
+  table->rig = rig;
 
   auto sky = std::make_shared<SkyMaterial>();
   sky->top = Color::FromRgba8(40, 46, 58);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "race/camera_movement_handler.h"
 
 namespace vt {
 class GameObject;
@@ -20,6 +22,11 @@ class ShowroomTurntable : public Component {
   float turnSpeed = 18;
   // The garage panel ("pn_shop"); while it shows its bus tab, the browsed bus is on show.
   Ref<GameObject> garagePanel;
+  // The camera's rig: turned by the player in the garage, eased back to its
+  // home angles and field of view elsewhere.
+  Ref<CameraMovementHandler> rig;
+  Vec3 rigHome{0};
+  float homeFieldOfView = 40;
   Ref<GameObject> platform;            // what turns
   std::vector<Ref<GameObject>> buses;  // bus n at n - 1, under the platform
 
@@ -29,6 +36,8 @@ class ShowroomTurntable : public Component {
   void Update() override;
 
  private:
+  void UpdateRig(bool inGarage);
+
   int shown_ = 0;
 };
 

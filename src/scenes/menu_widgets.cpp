@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
 #include "race_pages/page_widgets.h"
+#include "scenes/page_effects.h"
 
 namespace vt::menu_widgets {
 namespace {
@@ -95,6 +96,7 @@ Button* IconButton(const std::string& name, GameObject* parent, const Rect& rect
 Text* Title(GameObject* page, const std::string& text) {
   GameObject* ribbon = Card("TitleRibbon", page, {390, 96, 500, 70}, kInk, 35);
   ribbon->GetComponent<Image>()->raycastTarget = false;
+  scenes::page_effects::DropIn(ribbon);
   return Label("Title", ribbon, {390, 96, 500, 70}, text, 40, kGold);
 }
 

@@ -30,6 +30,7 @@
 #include "race/moving_ai_car.h"
 #include "race/race_hooks.h"
 #include "race/route_map.h"
+#include "race/scene_effects.h"
 #include "race/spawn_ai_traffic.h"
 #include "race/speed_controller.h"
 #include "race/speedometer.h"
@@ -55,6 +56,7 @@ GameObject* Hidden(GameObject* g) {
 // The clock panel with its label (the label's parent is the panel).
 Text* BuildClock(GameObject* canvas) {
   GameObject* panel = Panel("TimerPanel", canvas, {540, 12, 200, 64}, kHud);
+  panel->AddComponent<HideObject>();
   panel->GetComponent<Image>()->raycastTarget = false;
   return Label("GameplayTimer", panel, {540, 12, 200, 64}, "00:00", 40, kTitle, TextAnchor::MiddleCenter, true);
 }
@@ -62,6 +64,7 @@ Text* BuildClock(GameObject* canvas) {
 // The damage gauge; the bar's parent is the whole gauge.
 Image* BuildDamageGauge(GameObject* canvas) {
   GameObject* gauge = Panel("DamageGauge", canvas, {24, 18, 340, 60}, kHud);
+  gauge->AddComponent<HideObject>();
   gauge->GetComponent<Image>()->raycastTarget = false;
   Label("Caption", gauge, {36, 18, 80, 60}, "BUS", 26, kLight, TextAnchor::MiddleLeft, true);
   Panel("Track", gauge, {116, 32, 236, 32}, {0.05f, 0.06f, 0.09f, 1})->GetComponent<Image>()->raycastTarget = false;

@@ -19,6 +19,7 @@
 #include "race_pages/pause_page.h"
 #include "race_pages/resume_page.h"
 #include "race_pages/ui_control.h"
+#include "scenes/page_effects.h"
 
 namespace vt {
 namespace {
@@ -32,7 +33,7 @@ constexpr int kPagesSortingOrder = 10;
 // The backdrop takes every press, so the race screen behind cannot be touched.
 GameObject* PageRoot(const std::string& name, GameObject* canvas, const Rect& box, Color boxColor = kBox) {
   GameObject* page = UI::CreateRect(name, canvas, kScreen);
-  Panel("Backdrop", page, kScreen, kDim);
+  scenes::page_effects::FadeIn(Panel("Backdrop", page, kScreen, kDim));
   Panel("Box", page, box, boxColor);
   return page;
 }
@@ -58,6 +59,7 @@ void BuildResumePage(GameObject* canvas, RacePages& out) {
   GameObject* root = PageRoot("ResumePage", canvas, {340, 150, 600, 420});
   auto* page = root->AddComponent<ResumePage>();
   page->Tittle = Label("Tittle", root, {360, 170, 560, 70}, "TIME UP !", 44, kTitle, TextAnchor::MiddleCenter, true);
+  scenes::page_effects::DropIn(page->Tittle->gameObject());
   Label("Desc", root, {380, 250, 520, 60}, "Watch a video to go on with the race", 24);
   page->FillImage = Gauge("Gauge", root, {400, 330, 480, 40}, kOrange);
   LabelButton("WatchVideo", root, {440, 400, 400, 80}, "WATCH VIDEO", kGreen, Bind(page, &ResumePage::WatchVideo));
@@ -68,7 +70,8 @@ void BuildResumePage(GameObject* canvas, RacePages& out) {
 void BuildLevelCompletePage(GameObject* canvas, RacePages& out) {
   GameObject* root = PageRoot("LevelCompletePage", canvas, {340, 40, 600, 640});
   auto* page = root->AddComponent<LevelCompletePage>();
-  Label("Title", root, {360, 55, 560, 60}, "LEVEL COMPLETE", 44, kTitle, TextAnchor::MiddleCenter, true);
+  scenes::page_effects::DropIn(
+      Label("Title", root, {360, 55, 560, 60}, "LEVEL COMPLETE", 44, kTitle, TextAnchor::MiddleCenter, true));
   GameObject* congrats = Panel("Congrats", root, {440, 125, 400, 50}, kOrange);
   congrats->GetComponent<Image>()->raycastTarget = false;
   Label("Text", congrats, {440, 125, 400, 50}, "CONGRATULATIONS !", 28, kLight, TextAnchor::MiddleCenter, true);
@@ -95,7 +98,8 @@ void BuildLevelCompletePage(GameObject* canvas, RacePages& out) {
 void BuildLevelFailPage(GameObject* canvas, RacePages& out) {
   GameObject* root = PageRoot("LevelFailPage", canvas, {340, 130, 600, 460});
   auto* page = root->AddComponent<LevelFailPage>();
-  Label("Title", root, {360, 150, 560, 70}, "LEVEL FAILED", 48, kRed, TextAnchor::MiddleCenter, true);
+  scenes::page_effects::DropIn(
+      Label("Title", root, {360, 150, 560, 70}, "LEVEL FAILED", 48, kRed, TextAnchor::MiddleCenter, true));
   Label("Desc", root, {380, 230, 520, 60}, "Try the race again", 26);
   LabelButton("Home", root, {400, 320, 220, 80}, "HOME", kGrey, Bind(page, &LevelFailPage::Home));
   LabelButton("Next", root, {660, 320, 220, 80}, "RETRY", kGreen, Bind(page, &LevelFailPage::Next));
@@ -107,7 +111,8 @@ void BuildLevelFailPage(GameObject* canvas, RacePages& out) {
 void BuildPausePage(GameObject* canvas, RacePages& out) {
   GameObject* root = PageRoot("PausePage", canvas, {390, 140, 500, 440});
   auto* page = root->AddComponent<PausePage>();
-  Label("Title", root, {410, 160, 460, 70}, "PAUSED", 48, kTitle, TextAnchor::MiddleCenter, true);
+  scenes::page_effects::DropIn(
+      Label("Title", root, {410, 160, 460, 70}, "PAUSED", 48, kTitle, TextAnchor::MiddleCenter, true));
   LabelButton("ContinueGame", root, {490, 250, 300, 80}, "CONTINUE", kGreen, Bind(page, &PausePage::ContinueGame));
   LabelButton("Retry", root, {490, 350, 300, 80}, "RETRY", kBlue, Bind(page, &PausePage::Retry));
   LabelButton("Home", root, {490, 450, 300, 80}, "HOME", kGrey, Bind(page, &PausePage::Home));
@@ -117,7 +122,8 @@ void BuildPausePage(GameObject* canvas, RacePages& out) {
 void BuildQuitPage(GameObject* canvas, RacePages& out) {
   GameObject* root = PageRoot("IngamQuitPage", canvas, {390, 200, 500, 320});
   auto* page = root->AddComponent<IngamQuitPage>();
-  Label("Title", root, {410, 220, 460, 60}, "QUIT RACE ?", 44, kTitle, TextAnchor::MiddleCenter, true);
+  scenes::page_effects::DropIn(
+      Label("Title", root, {410, 220, 460, 60}, "QUIT RACE ?", 44, kTitle, TextAnchor::MiddleCenter, true));
   Label("Desc", root, {410, 290, 460, 60}, "You will lose this race", 26);
   LabelButton("NoClick", root, {430, 400, 190, 80}, "NO", kGreen, Bind(page, &IngamQuitPage::NoClick));
   LabelButton("YesClick", root, {660, 400, 190, 80}, "YES", kRed, Bind(page, &IngamQuitPage::YesClick));

@@ -38,6 +38,7 @@ TEST_F(LayoutTest, EveryPageIsCompleteAndEachOfItsButtonsIsTheTopmostAtItsCentre
   for (GameObject* panel : Panels()) {
     SCOPED_TRACE(panel->name());
     panel->SetActive(true);
+    Seconds(1);  // the page's entrance plays out
     int texts = 0, images = 0;
     for (Text* t : panel->GetComponentsInChildren<Text>()) {
       const Rect r = t->gameObject()->GetComponent<UIRect>()->CanvasBounds();
