@@ -96,8 +96,11 @@ Button* IconButton(const std::string& name, GameObject* parent, const Rect& rect
 Text* Title(GameObject* page, const std::string& text) {
   GameObject* ribbon = Card("TitleRibbon", page, {390, 96, 500, 70}, kInk, 35);
   ribbon->GetComponent<Image>()->raycastTarget = false;
+  Text* title = Label("Title", ribbon, {390, 96, 500, 70}, text, 40, kGold);
+  // After its label: a page built shown starts the drop at once, and a child
+  // placed after that would be placed on the moved ribbon.
   scenes::page_effects::DropIn(ribbon);
-  return Label("Title", ribbon, {390, 96, 500, 70}, text, 40, kGold);
+  return title;
 }
 
 GameObject* PageRoot(const std::string& name, GameObject* parent) {

@@ -15,7 +15,9 @@ inline constexpr int kCoinDegreesPerSecond = 180;
 
 // Fades the object's image (or text) in from nothing to the opacity it has now.
 GameObject* FadeIn(GameObject* graphic);
-// Slides the object in from above the screen to where it stands now.
+// Slides the object in from above the screen to where it stands now. Put it
+// on an object whose children are built: on a shown object the slide starts
+// at once.
 GameObject* DropIn(GameObject* object);
 Text* DropIn(Text* label);
 // Spins a coin picture about its upright axis.

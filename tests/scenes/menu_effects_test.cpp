@@ -15,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
 #include "race/camera_movement_handler.h"
 #include "race/scene_effects.h"
 #include "scenes/menu_scene.h"
@@ -68,6 +69,13 @@ TEST_F(MenuEffectsTest, TheGarageTurnsAndZoomsTheBusAndTheMenuGetsItsViewBack) {
   ASSERT_EQ(Click("MainMenu/pn_menu/Open_Shop"), "");
   Frames(1);
   EXPECT_EQ(rig->CameraMode, CAMERA_MODE::FreeHand);
+  // The title drops in with its label on it.
+  Seconds(1);
+  const Rect ribbon = GameObject::Find("Menu/MenuCanvas/pn_shop/TitleRibbon")->GetComponent<UIRect>()->CanvasBounds();
+  const Rect label =
+      GameObject::Find("Menu/MenuCanvas/pn_shop/TitleRibbon/Title")->GetComponent<UIRect>()->CanvasBounds();
+  EXPECT_FLOAT_EQ(ribbon.y, 96);
+  EXPECT_FLOAT_EQ(label.y, ribbon.y);
   drag();
   EXPECT_GT(std::abs(Yaw()), 15.f) << "a drag across the garage turns the bus";
   // The pad's right stick turns it too.
