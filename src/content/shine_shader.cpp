@@ -4,20 +4,6 @@ namespace vt::content {
 
 namespace {
 
-const char* kVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uWindow;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
-}
-)";
-
 // The band leans by kSlant image widths from the top to the bottom, and
 // travels from fully left of the image to fully right of it.
 const char* kFs = R"(#version 330 core
@@ -43,7 +29,8 @@ void main() {
 }  // namespace
 
 ShaderPtr ShineShader() {
-  static const ShaderPtr shader = std::make_shared<Shader>(Shader{"Vantorra/Shine", ShaderKind::Ui, kVs, kFs});
+  static const ShaderPtr shader =
+      std::make_shared<Shader>(Shader{"Vantorra/Shine", ShaderKind::Ui, kUiVertexShader, kFs});
   return shader;
 }
 

@@ -16,20 +16,6 @@ namespace vt {
 
 namespace {
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uWindow;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos.x / uWindow.x * 2.0 - 1.0, 1.0 - aPos.y / uWindow.y * 2.0, 0.0, 1.0);
-}
-)";
-
 const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -80,7 +66,7 @@ GlUiPass::~GlUiPass() {
 }
 
 bool GlUiPass::Init(std::string* error) {
-  if (!program_.Build(kUiVs, kUiFs, error)) return false;
+  if (!program_.Build(kUiVertexShader, kUiFs, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

@@ -37,6 +37,10 @@ class RenderTexture;
 //    sampler "_MainTex" on unit 0.
 enum class ShaderKind { Mesh, Ui };
 
+// The built-in interface shader's vertex stage (passes vUv and vColor on),
+// for interface shaders that change only the pixels.
+extern const char* const kUiVertexShader;
+
 // GLSL 3.30 sources; each starts with its "#version" line, after which the
 // renderer puts the keyword defines.
 struct Shader {
