@@ -78,7 +78,8 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   e.random().Seed(seed);
 
   InputSystem::Install(e);
-  UISystem::Install(e);
+  // A run with no window keeps the first launch's switch to full screen for a windowed one.
+  UISystem::Install(e).SetFullScreenFixed(mode != RunMode::Windowed);
   AudioSystem::Of(e);
   TweenSystem::Of(e);
   // The window run adds the OpenGL renderer; headless runs draw nothing.

@@ -109,6 +109,13 @@ class ScriptFileTest : public ::testing::Test {
   std::ostringstream out_, err_;
 };
 
+// A run with no window leaves the first launch's switch to full screen for the first windowed one.
+TEST_F(ScriptFileTest, AHeadlessRunKeepsTheFullScreenSwitchForTheWindow) {
+  std::ofstream(dir_ / "wait.script") << "load Splash\nframes 1\nseconds 2\npref EnableFullScreen\n";
+  ASSERT_EQ(RunFile((dir_ / "wait.script").string()), 0) << err_.str();
+  EXPECT_NE(out_.str().find("\"exists\":false"), std::string::npos) << out_.str();
+}
+
 TEST_F(ScriptFileTest, AScriptMustBeASmallRegularFileWithShortLines) {
   EXPECT_EQ(RunFile(dir_.string()), ScenarioRunner::kScriptError);
   EXPECT_NE(err_.str().find("is not a regular file"), std::string::npos) << err_.str();
