@@ -93,6 +93,9 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
     net.offline = true;
   }
   if (options.caFile) net.caFile = *options.caFile;
+  // A replay plays its recorded clicks again: an address one of them opens is
+  // only recorded, never handed to the browser, whoever sent the file.
+  if (options.replay) net.opener.clear();
   e.AddSubsystem<Network>(e, net);
   e.AddSubsystem<AdConfigSettings>(options.configHost          ? *options.configHost
                                    : mode == RunMode::Windowed ? std::string(kDefaultConfigHost)

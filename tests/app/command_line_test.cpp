@@ -16,6 +16,7 @@
 #include "app/engine_setup.h"
 #include "app/race_run.h"
 #include "app/scenario_runner.h"
+#include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 
 namespace vt::app {
@@ -156,6 +157,25 @@ TEST_F(ScriptFileTest, PrefPrintsAStringThatIsNotUtf8Escaped) {
   std::getline(lines, second);
   EXPECT_EQ(nlohmann::json::parse(first)["string"], "Ana\\xff\xc3\xa9");
   EXPECT_EQ(nlohmann::json::parse(second)["exists"], false);
+}
+
+// A replay's recorded clicks may press a link button again: in a replay the
+// address is recorded but never handed to the desktop's browser.
+TEST_F(ScriptFileTest, AReplayInTheWindowHandsNoAddressToTheBrowser) {
+  options_.headless = false;
+  for (bool replaying : {false, true}) {
+    options_.replay = replaying ? std::optional<std::string>("shared.vtr") : std::nullopt;
+    auto engine = CreateEngine(options_, RunMode::Windowed);
+    engine->log().SetStderr(false);
+    Network& net = Network::Of(*engine);
+    EXPECT_EQ(net.settings().opener.empty(), replaying);
+    if (replaying) {
+      // Recorded only: nothing is started.
+      EXPECT_TRUE(net.OpenURL("https://vantorra.example/share"));
+      EXPECT_EQ(net.openedUrls().size(), 1u);
+    }
+    engine->Quit();
+  }
 }
 
 TEST_F(ScriptFileTest, ZeroFramesRacesTheTrackAsBuiltWithoutAStep) {
