@@ -85,6 +85,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {o, "--stake needs 500, 1000 or 2500, got '" + v + "'"};
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--camera") {
+      if (!value(v)) return r;
+      if (v != "chase" && v != "cab") return {o, "--camera needs chase or cab, got '" + v + "'"};
+      o.cabView = v == "cab";
     } else if (a == "--video") {
       if (!value(v)) return r;
       if (v != "finished" && v != "skipped" && v != "failed" && v != "none")
@@ -233,6 +237,9 @@ Options:
   --multiplayer          a race against one computer-driven bus instead of the clock
   --stake S              the multiplayer stake: 500, 1000 or 2500 (default 500)
   --autopilot            the player's bus drives itself along the racing line
+  --camera V             the race's starting view: chase (behind the bus, the default) or cab
+                         (the driver's seat, with the side mirrors); C or a press on the pad's
+                         right stick switches it during a race
   --video R              how every rewarded video of the run ends: finished, skipped, failed,
                          or none (no video ready)
   --max-seconds T        end the race run after T seconds (default 600); a race otherwise ends

@@ -53,6 +53,8 @@ struct Options {
   bool multiplayer = false;
   int stake = 500;
   bool autopilot = false;
+  // --camera cab: races start in the driver's seat view instead of the chase view.
+  bool cabView = false;
   // "finished", "skipped", "failed" or "none" (no video ready), for every rewarded video.
   std::optional<std::string> video;
   double maxSeconds = 600;

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/driving_controls.h"
+#include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "race/ingame_manager.h"
 
@@ -53,6 +54,8 @@ void DrivingInput::HandleRaceKeys() {
     if (back) press(kBackButton);
   }
   if (Input::GetKeyDown(KeyCode::R) || Input::GetGamepadButtonDown(GamepadButton::Y)) press(kResetButton);
+  if (IngameManager::Obj && (Input::GetKeyDown(KeyCode::C) || Input::GetGamepadButtonDown(GamepadButton::RightStick)))
+    FollowCamera::ToggleView(*Engine::Current());
 }
 
 float DrivingInput::KeySteer(float held, float dt) {

@@ -4,11 +4,14 @@
 // written into the scene's DrivingControls every frame.
 //   keyboard: arrows or WASD steer, throttle (up, W) and brake (down, S);
 //             R takes the reset when it is offered; P pauses and continues;
+//             C switches the race camera between the chase and the cab view;
 //             Escape (the back key) pauses a running race, or asks to quit
 //             it in multiplayer; on the pause page it continues, on the quit
 //             page it answers no
 //   gamepad:  left stick or d-pad steers; right trigger or A throttle, left
-//             trigger or X brakes; Y takes the reset; Start pauses
+//             trigger or X brakes; Y takes the reset; Start pauses; a
+//             press on the right stick switches the race camera's view (Back
+//             is the back key, the shoulders set a replay's speed)
 //   pointer:  drag the steering wheel round; in touch-button mode a press on
 //             the wheel's left or right half steers that way; hold the pedals
 // Keys steer like a racing game's: the lock ramps in and back over a few

@@ -26,6 +26,7 @@
 #include "platform/render/null_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/vehicle/vehicle_hooks.h"
 #include "replay/replay_recorder.h"
 #include "scenes/build_list.h"
 #include "startup/my_notification.h"
@@ -130,6 +131,7 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   // every run (scripts press keys too).
   GamepadNavigation::Create();
   DrivingInput::Create();
+  if (options.cabView) VehicleSystem::Of(e).followView = FollowView::Cab;
   RaceEffectSounds::Create();
   // Every race is recorded, except the replay of one.
   if (!options.replay)

@@ -21,6 +21,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/ai_driver.h"
+#include "platform/vehicle/follow_camera.h"
+#include "platform/vehicle/vehicle_hooks.h"
 #include "race/ingame_manager.h"
 #include "race/ui_manager.h"
 #include "race_pages/level_fail_page.h"
@@ -347,6 +349,29 @@ TEST_F(RaceRunTest, ScriptedQuitPageAndMultiplayerRetriesWithAndWithoutTheStake)
   EXPECT_EQ(j["outcome"], "none") << j.dump();  // the third race runs on to --max-seconds
 }
 
+TEST_F(RaceRunTest, TheRaceResultDoesNotDependOnTheCameraView) {
+  // The same autopilot race from the chase view, and from the cab view with
+  // the view switched back and forth on the way.
+  nlohmann::json results[2];
+  for (bool cab : {false, true}) {
+    SCOPED_TRACE(cab ? "cab" : "chase");
+    test::ResetSharedState();
+    IngameManager::isShieldActivated = false;
+    Options o = RaceOptions(3, cab ? "cab" : "chase");
+    o.autopilot = true;
+    o.seed = 11;
+    o.maxSeconds = 40;
+    o.cabView = cab;
+    auto run = Start(o);
+    EXPECT_EQ(VehicleSystem::Of(run->engine()).followView, cab ? FollowView::Cab : FollowView::Chase);
+    for (int frame = 0; run->Step(); ++frame)
+      if (cab && frame % 150 == 149) FollowCamera::ToggleView(run->engine());
+    results[cab] = run->Summary();
+  }
+  EXPECT_EQ(results[0].dump(), results[1].dump());
+  EXPECT_GT(results[0]["distance"].get<double>(), 100) << "the bus drove";
+}
+
 TEST_F(RaceRunTest, TheResultIsTheLastLineOnStandardOutput) {
   Options o = RaceOptions(4, "line");
   o.maxSeconds = 2;
@@ -389,8 +414,10 @@ TEST_F(RaceRunTest, TheResultIsTheLastLineOnStandardOutput) {
 
 TEST(RaceCommandLineTest, ParsesTheRaceFlagsAndRejectsBadValues) {
   auto r = ParseCommandLine({"--headless", "--race", "--level", "7", "--multiplayer", "--stake", "2500", "--autopilot",
-                             "--video", "skipped", "--max-seconds", "90.5", "--seed", "3"});
+                             "--video", "skipped", "--max-seconds", "90.5", "--seed", "3", "--camera", "cab"});
   ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.cabView);
+  EXPECT_FALSE(ParseCommandLine({"--camera=chase"}).options.cabView);
   EXPECT_TRUE(r.options.race && r.options.multiplayer && r.options.autopilot);
   EXPECT_EQ(r.options.level, 7);
   EXPECT_EQ(r.options.stake, 2500);
@@ -407,9 +434,11 @@ TEST(RaceCommandLineTest, ParsesTheRaceFlagsAndRejectsBadValues) {
                                                         {"--stake", "750"},
                                                         {"--video", "maybe"},
                                                         {"--max-seconds", "0"},
-                                                        {"--max-seconds", "x"}})
+                                                        {"--max-seconds", "x"},
+                                                        {"--camera", "roof"}})
     EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0] << (bad.size() > 1 ? " " + bad[1] : "");
-  for (auto word : {"--race", "--level", "--multiplayer", "--stake", "--autopilot", "--video", "--max-seconds"})
+  for (auto word :
+       {"--race", "--level", "--multiplayer", "--stake", "--autopilot", "--video", "--max-seconds", "--camera"})
     EXPECT_NE(HelpText().find(word), std::string::npos) << word;
 }
 

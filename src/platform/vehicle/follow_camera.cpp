@@ -1,8 +1,11 @@
 #include "platform/vehicle/follow_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_hooks.h"
 
 namespace vt {
@@ -25,22 +28,68 @@ GameObject* FollowCamera::CurrentTarget() const {
   return target_.get();
 }
 
+Vec3 FollowCamera::CabSeat(const GameObject& target) {
+  const auto* box = target.GetComponent<BoxCollider>();
+  if (!box) return kCabSeat;
+  const Vec3 c = box->center(), s = box->size();
+  return {c.x, c.y + s.y * 0.5f - std::min(kCabBelowRoof, s.y / 3), c.z + s.z * 0.5f - std::min(kCabBack, s.z / 3)};
+}
+
+float FollowCamera::CabNearPlane(const GameObject& target) {
+  const auto* box = target.GetComponent<BoxCollider>();
+  const float toFront = box ? std::min(kCabBack, box->size().z / 3) : 0;
+  return toFront + 0.1f;
+}
+
+void FollowCamera::ToggleView(Engine& engine) {
+  FollowView& view = VehicleSystem::Of(engine).followView;
+  view = view == FollowView::Cab ? FollowView::Chase : FollowView::Cab;
+}
+
+void FollowCamera::PlaceInCab(const GameObject& t) {
+  transform().setPosition(t.transform().TransformPoint(CabSeat(t)));
+  transform().setRotation(t.transform().rotation() * AngleAxis(kCabPitch, kRight));
+  if (auto* cam = gameObject()->GetComponent<Camera>()) {
+    if (chaseNear_ < 0) chaseNear_ = cam->nearClipPlane();
+    cam->setNearClipPlane(std::max(chaseNear_, CabNearPlane(t)));
+  }
+}
+
+void FollowCamera::LeaveCab() {
+  if (chaseNear_ < 0) return;
+  if (auto* cam = gameObject()->GetComponent<Camera>()) cam->setNearClipPlane(chaseNear_);
+  chaseNear_ = -1;
+}
+
 void FollowCamera::Snap() {
   GameObject* t = CurrentTarget();
   if (!t) return;
+  last_ = t;
+  if (VehicleSystem::Of(gameObject()->engine()).followView == FollowView::Cab) {
+    PlaceInCab(*t);
+    return;
+  }
+  LeaveCab();
   yaw_ = YawOf(t->transform().forward());
   Vec3 tp = t->transform().position();
   Vec3 back = AngleAxis(yaw_, kUp) * kForward;
   transform().setPosition(tp - back * distance_ + kUp * height_);
   transform().LookAt(tp + kUp * lookAtHeight_);
-  last_ = t;
 }
 
 void FollowCamera::LateUpdate() {
   GameObject* t = CurrentTarget();
   if (!t) return;
-  if (t != last_) {
+  const bool cab = VehicleSystem::Of(gameObject()->engine()).followView == FollowView::Cab;
+  // A new target, or back from the cab: straight to the new place.
+  if (t != last_ || (!cab && inCab_)) {
+    inCab_ = cab;
     Snap();
+    return;
+  }
+  inCab_ = cab;
+  if (cab) {
+    PlaceInCab(*t);
     return;
   }
   float dt = Time::deltaTime();

@@ -4,6 +4,13 @@
 // with damped position and rotation. It follows VehicleHooks::cameraTarget
 // when that gives an object, else its own target. Runs in LateUpdate, after
 // the vehicles have moved.
+// In the cab view (VehicleSystem::followView) it sits in the driver's seat
+// instead, rigidly: near the front of the target's box collider, below its
+// roof, looking ahead along the target and a little down, where the side
+// mirrors at the roof's front corners are in view. There its Camera's near
+// plane moves out to just past the box's front, so the windscreen and the
+// cab's inner walls do not cover the road ahead; it is given back on the
+// way out of the cab.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -33,7 +40,22 @@ class FollowCamera final : public Component {
   float lookAtHeight() const { return lookAtHeight_; }
   void setLookAtHeight(float h) { lookAtHeight_ = h; }
 
-  // Jumps to the resting place behind the target at once.
+  // Degrees the cab view looks down from the target's heading.
+  static constexpr float kCabPitch = 4;
+  // The cab view's seat in the target's space: on its middle line, `kCabBack`
+  // behind the front of its box collider and `kCabBelowRoof` below its top
+  // (at most a third of the box), or `kCabSeat` without a box collider.
+  static constexpr float kCabBack = 2.2f;
+  static constexpr float kCabBelowRoof = 0.8f;
+  static constexpr Vec3 kCabSeat{0, 2, 1};
+  static Vec3 CabSeat(const GameObject& target);
+  // The cab view's near plane: the seat's distance to the box's front and a little more.
+  static float CabNearPlane(const GameObject& target);
+
+  // Switches every follow camera of `engine` between the chase and the cab view.
+  static void ToggleView(Engine& engine);
+
+  // Jumps to the resting place behind the target (or to the seat) at once.
   void Snap();
   void LateUpdate() override;
   void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
@@ -45,8 +67,13 @@ class FollowCamera final : public Component {
   float damping_ = 5;
   float rotationDamping_ = 3;
   float lookAtHeight_ = 1.5f;
+  void PlaceInCab(const GameObject& t);
+  void LeaveCab();
+
   float yaw_ = 0;               // degrees, the damped heading it sits behind
   GameObject* last_ = nullptr;  // the target of the last frame, compared only
+  bool inCab_ = false;          // the last frame was in the cab view
+  float chaseNear_ = -1;        // the camera's own near plane while in the cab; -1: not in it
 };
 
 }  // namespace vt

@@ -11,6 +11,10 @@ namespace vt {
 class DrivingControls;
 class VehicleController;
 
+// What follow cameras show: the chase view from behind and above the
+// vehicle, or the cab view from the driver's seat.
+enum class FollowView { Chase, Cab };
+
 struct VehicleHooks {
   // True while `vehicle` (the object carrying a VehicleController or an
   // AIDriver) is held: its controller and AI driver skip their whole update,
@@ -39,6 +43,8 @@ class VehicleSystem final : public Subsystem {
   VehicleHooks hooks;
   // The live on-screen controls, or null (set by DrivingControls itself).
   DrivingControls* controls = nullptr;
+  // The view every follow camera takes, kept across the races of a run.
+  FollowView followView = FollowView::Chase;
 
   // Whether `vehicle` is held now (the hold hook, false when unset).
   bool Held(const GameObject& vehicle) const { return hooks.hold && hooks.hold(vehicle); }

@@ -43,6 +43,51 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveItsTargetAndFollowsTheHookFirst) {
   EXPECT_EQ(cam->CurrentTarget(), target);
 }
 
+TEST_F(FollowCameraTest, TheToggleMovesItBetweenTheChasePlaceAndTheSeatInsideTheBus) {
+  auto* bus = GameObject::Create("Bus");
+  bus->transform().setPosition({5, 0, 20});
+  bus->transform().setEulerAngles({0, -90, 0});  // facing -x
+  auto* box = bus->AddComponent<BoxCollider>();
+  box->setCenter({0, 1.8f, 0});
+  box->setSize({2.5f, 2.8f, 11});
+  auto* cam = GameObject::Create("Camera")->AddComponent<FollowCamera>();
+  cam->setTarget(bus);
+  // Where the camera sits in the bus's space, and whether it looks ahead along the bus.
+  auto local = [&] { return bus->transform().InverseTransformPoint(cam->transform().position()); };
+  auto looksAhead = [&] { return glm::dot(cam->transform().forward(), bus->transform().forward()) > 0.99f; };
+  auto inside = [&](const Vec3& p) {
+    Vec3 d = glm::abs(p - box->center()) - box->size() * 0.5f;
+    return d.x < 0 && d.y < 0 && d.z < 0;
+  };
+  Frames(1);
+  EXPECT_LT(local().z, -5.5f) << "behind the bus";
+  EXPECT_FALSE(inside(local()));
+
+  FollowCamera::ToggleView(engine());
+  EXPECT_EQ(VehicleSystem::Of(engine()).followView, FollowView::Cab);
+  Frames(1);
+  Vec3 seat = local();
+  EXPECT_TRUE(inside(seat)) << seat.x << " " << seat.y << " " << seat.z;
+  EXPECT_GT(seat.z, 2.5f) << "in the front half";
+  EXPECT_NEAR(seat.x, 0, 1e-3f);
+  EXPECT_TRUE(looksAhead());
+  EXPECT_LT(cam->transform().forward().y, 0) << "a little down";
+  // Rigid in the seat while the bus drives and turns.
+  bus->transform().setPosition({-40, 1, 22});
+  bus->transform().setEulerAngles({0, -60, 0});
+  Frames(1);
+  EXPECT_NEAR(glm::distance(local(), seat), 0, 1e-3f);
+  EXPECT_TRUE(looksAhead());
+
+  // Back to the chase place at once, not a glide out of the cab.
+  FollowCamera::ToggleView(engine());
+  Frames(1);
+  EXPECT_LT(local().z, -5.5f);
+  EXPECT_GT(local().y, 2);
+  // A target without a box collider gets the fixed seat.
+  EXPECT_EQ(FollowCamera::CabSeat(*GameObject::Create("Car")), FollowCamera::kCabSeat);
+}
+
 class PathMoverTest : public BusFixture {};
 
 TEST_F(PathMoverTest, MovesAlongItsPathAtItsSpeedOnceStarted) {
