@@ -1,10 +1,10 @@
 #include "ads/lc_more_games.h"
 
+#include "ads/ad_links.h"
 #include "ads/ad_manager.h"
 #include "ads/popup_entrance.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/net/net.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
 #include "state/pref_keys.h"
@@ -39,8 +39,7 @@ void LCMoreGames::Open() {
   const AdManager* ads = AdManager::instance.get();
   if (!ads || ads->MgImgList.empty()) return;
   SetShown(Box, true);
-  for (const Ref<GameObject>& tile : MGList)
-    SetShown(tile, false);
+  for (const Ref<GameObject>& tile : MGList) SetShown(tile, false);
   if (MGList.empty()) return;
   int i = PlayerPrefs::GetInt(pref_key::LastShownMGIndex, -1);
   // A stored index outside the tiles (a damaged store) starts the turn again.
@@ -65,8 +64,7 @@ void LCMoreGames::MGBtnClick(int index) {
     Debug::Log("LCMoreGames: tile " + std::to_string(index) + " has no link");
     return;
   }
-  // The link comes from the configuration: only web and store addresses open.
-  Net::OpenURL(ads->MgLinkToList[static_cast<size_t>(index)]);
+  OpenAdLink(ads->MgLinkToList[static_cast<size_t>(index)], "more-games link " + std::to_string(index + 1));
 }
 
 }  // namespace vt

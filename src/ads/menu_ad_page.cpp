@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "ads/ad_links.h"
 #include "ads/ad_manager.h"
 #include "ads/popup_entrance.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
-#include "platform/net/net.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 
@@ -76,8 +76,7 @@ void MenuAdPage::SetMenuAdTexture() {
 void MenuAdPage::MenuAdClick() {
   const std::string link = AdManager::instance ? AdManager::instance->MenuAdLinkTo : std::string();
   Debug::Log("MenuAdLink=" + link);
-  // The link comes from the configuration: only web and store addresses open.
-  if (!link.empty()) Net::OpenURL(link);
+  if (!link.empty()) OpenAdLink(link, "house-ad link");
   Close();
 }
 
