@@ -19,6 +19,9 @@ float YawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * (18
 // Fraction of the way to go this frame for a rate per second.
 float Follow(float rate, float dt) { return rate <= 0 ? 1.f : 1.f - std::exp(-rate * dt); }
 
+// How far the cab view's seat sits behind the front of the box.
+float CabBack(const BoxCollider& box) { return std::min(FollowCamera::kCabBack, box.size().z / 3); }
+
 }  // namespace
 
 GameObject* FollowCamera::CurrentTarget() const {
@@ -32,13 +35,12 @@ Vec3 FollowCamera::CabSeat(const GameObject& target) {
   const auto* box = target.GetComponent<BoxCollider>();
   if (!box) return kCabSeat;
   const Vec3 c = box->center(), s = box->size();
-  return {c.x, c.y + s.y * 0.5f - std::min(kCabBelowRoof, s.y / 3), c.z + s.z * 0.5f - std::min(kCabBack, s.z / 3)};
+  return {c.x, c.y + s.y * 0.5f - std::min(kCabBelowRoof, s.y / 3), c.z + s.z * 0.5f - CabBack(*box)};
 }
 
 float FollowCamera::CabNearPlane(const GameObject& target) {
   const auto* box = target.GetComponent<BoxCollider>();
-  const float toFront = box ? std::min(kCabBack, box->size().z / 3) : 0;
-  return toFront + 0.1f;
+  return (box ? CabBack(*box) : 0) + 0.1f;
 }
 
 void FollowCamera::ToggleView(Engine& engine) {

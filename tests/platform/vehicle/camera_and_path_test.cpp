@@ -2,6 +2,7 @@
 
 #include "bus_fixture.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/follow_camera.h"
 #include "platform/vehicle/path_mover.h"
 
@@ -51,6 +52,8 @@ TEST_F(FollowCameraTest, TheToggleMovesItBetweenTheChasePlaceAndTheSeatInsideThe
   box->setCenter({0, 1.8f, 0});
   box->setSize({2.5f, 2.8f, 11});
   auto* cam = GameObject::Create("Camera")->AddComponent<FollowCamera>();
+  auto* lens = cam->gameObject()->AddComponent<Camera>();
+  const float near = lens->nearClipPlane();
   cam->setTarget(bus);
   // Where the camera sits in the bus's space, and whether it looks ahead along the bus.
   auto local = [&] { return bus->transform().InverseTransformPoint(cam->transform().position()); };
@@ -72,6 +75,8 @@ TEST_F(FollowCameraTest, TheToggleMovesItBetweenTheChasePlaceAndTheSeatInsideThe
   EXPECT_NEAR(seat.x, 0, 1e-3f);
   EXPECT_TRUE(looksAhead());
   EXPECT_LT(cam->transform().forward().y, 0) << "a little down";
+  // The near plane reaches just past the front, over the windscreen.
+  EXPECT_NEAR(lens->nearClipPlane(), 5.5f - seat.z + 0.1f, 1e-3f);
   // Rigid in the seat while the bus drives and turns.
   bus->transform().setPosition({-40, 1, 22});
   bus->transform().setEulerAngles({0, -60, 0});
@@ -84,6 +89,7 @@ TEST_F(FollowCameraTest, TheToggleMovesItBetweenTheChasePlaceAndTheSeatInsideThe
   Frames(1);
   EXPECT_LT(local().z, -5.5f);
   EXPECT_GT(local().y, 2);
+  EXPECT_EQ(lens->nearClipPlane(), near);
   // A target without a box collider gets the fixed seat.
   EXPECT_EQ(FollowCamera::CabSeat(*GameObject::Create("Car")), FollowCamera::kCabSeat);
 }
