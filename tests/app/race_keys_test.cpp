@@ -19,8 +19,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_hooks.h"
 #include "race/bus_recovery.h"
 #include "race/ingame_manager.h"
 #include "race/ui_manager.h"
@@ -265,6 +267,36 @@ TEST_F(RaceKeysTest, TheBackKeyAsksToQuitAMultiplayerRaceAndAnswersNo) {
   EXPECT_FALSE(Shown("RacePages/IngamQuitPage"));
   EXPECT_FALSE(UIManager::Obj->IsLevelFail);
   EXPECT_EQ(Pages(), std::vector<std::string>{"IngamQuitPage"});
+}
+
+TEST_F(RaceKeysTest, CAndTheRightStickSwitchTheCameraIntoTheCabAndBackAndTheNextRaceKeepsIt) {
+  Start(1);
+  ASSERT_TRUE(StepSeconds(0.5));
+  const FollowView& view = VehicleSystem::Of(run_->engine()).followView;
+  Transform& cam = GameObject::FindWithTag("MainCamera")->transform();
+  auto local = [&] { return Bus()->transform().InverseTransformPoint(cam.position()); };
+  EXPECT_EQ(view, FollowView::Chase);
+  EXPECT_LT(local().z, -5);
+  Tap(KeyCode::C);
+  EXPECT_EQ(view, FollowView::Cab);
+  EXPECT_GT(local().z, 0);
+  Keys().SetGamepadButton(GamepadButton::RightStick, true);
+  run_->Step();
+  Keys().SetGamepadButton(GamepadButton::RightStick, false);
+  run_->Step();
+  EXPECT_EQ(view, FollowView::Chase);
+  EXPECT_LT(local().z, -5);
+  // The retry's race starts in the view last chosen.
+  Tap(KeyCode::C);
+  Ref<GameObject> first = IngameManager::Obj->_player;
+  ASSERT_EQ(UI::ClickButton("RaceCanvas/PauseBtn", true), "");
+  run_->Step();
+  ASSERT_EQ(UI::ClickButton("RacePages/PausePage/Retry", true), "");
+  ASSERT_TRUE(StepUntil([&] { return !first && IngameManager::Obj && Bus(); }, 10));
+  ASSERT_TRUE(StepSeconds(0.5));
+  Transform& again = GameObject::FindWithTag("MainCamera")->transform();
+  EXPECT_EQ(view, FollowView::Cab);
+  EXPECT_GT(Bus()->transform().InverseTransformPoint(again.position()).z, 0);
 }
 
 TEST_F(RaceKeysTest, TheRaceIsHeardCountdownBeepsBoosterShieldTyresOnGrassAndCrashes) {
