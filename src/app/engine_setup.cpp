@@ -38,7 +38,10 @@ namespace {
 // The stand-ins' settings: defaults for this run, then the settings file, then the flags.
 StandInSettings StandIns(const Options& options, RunMode mode, std::string* error) {
   StandInSettings s;
-  s.publisherSdk.moreAppsFile = content::Assets::Path("startup/more_apps.json");
+  // The more-apps list names icons on the publisher's host. A headless run counts
+  // as reachable, so, as with the configuration host, it lists no games unless
+  // its settings file names some: tests and the autopilot never reach out.
+  if (mode == RunMode::Windowed) s.publisherSdk.moreAppsFile = content::Assets::Path("startup/more_apps.json");
   s.desktopNotifications = mode == RunMode::Windowed;
   if (options.standIns) {
     std::string why;

@@ -117,6 +117,21 @@ TEST_F(StartupRunTest, TheRunsOfTheStandInsSettingsReachTheMenuTheirWay) {
   }
 }
 
+// A headless run reaches out to no host of its own accord: it has no
+// more-apps list (whose icons live on the publisher's host) unless its
+// settings file names one.
+TEST_F(StartupRunTest, AHeadlessRunListsNoMoreAppsUnlessItsSettingsNameSome) {
+  for (bool named : {false, true}) {
+    fs::remove_all(base_ / "data");
+    ConstantSdk::listMoreApp.reset();
+    auto engine = Start(Headless(named ? R"({"publisher_sdk":{"more_apps":{"text":"[]"}}})" : ""));
+    engine->Advance(4, 1.f / 60);
+    ASSERT_EQ(Scene(), scenes::kMenuScene) << named;
+    EXPECT_EQ(ConstantSdk::listMoreApp.has_value(), named);
+    engine->Quit();
+  }
+}
+
 TEST_F(StartupRunTest, TwoStartsTenMinutesApartLeaveNinePendingThatTheListingPrintsInDueOrder) {
   Options o = Headless();
   const long long second = 1767225600 + 600;
