@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "support/loopback_listener.h"
+
 namespace vt::test {
 
 bool TlsServer::Connection::Send(const std::string& bytes) {
@@ -43,15 +45,7 @@ TlsServer::TlsServer(Handler handler) : handler_(std::move(handler)) {
   SSL_CTX_use_certificate_file(ctx_, certificate_->cert.c_str(), SSL_FILETYPE_PEM);
   SSL_CTX_use_PrivateKey_file(ctx_, certificate_->key.c_str(), SSL_FILETYPE_PEM);
 
-  listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  ::listen(listen_, 32);
+  listen_ = ListenOnLoopback(32, port_);
   accept_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_listener.h"
+
 namespace vt::test {
 
 class RawServer {
@@ -21,15 +23,7 @@ class RawServer {
   // `handle(fd, server)` gets each connection after its request head was read.
   using Handler = std::function<void(int fd, RawServer& server)>;
   explicit RawServer(Handler handle) : handle_(std::move(handle)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    ::listen(listen_, 16);
+    listen_ = ListenOnLoopback(16, port_);
     accept_ = std::thread([this] { AcceptLoop(); });
   }
   ~RawServer() {
