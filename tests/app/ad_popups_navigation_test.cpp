@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "ads/engagement_popups.h"
 #include "app/gamepad_navigation.h"
+#include "app/pad_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input_system.h"
 #include "platform/net/network.h"
@@ -17,19 +18,16 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/ad_popups.h"
 #include "state/pref_keys.h"
-#include "support/engine_fixture.h"
 
 namespace vt::app {
 namespace {
 
-class AdPopupsNavigationTest : public test::EngineFixture {
+class AdPopupsNavigationTest : public test::PadFixture {
  protected:
   void SetUp() override {
     engine().AddSubsystem<PrefStore>();
     Network::Of(engine()).settings().reachable = true;
-    input_ = &InputSystem::Install(engine());
-    UISystem::Install(engine());
-    nav_ = GamepadNavigation::Create();
+    InstallPad();
     PlayerPrefs::SetString(pref_key::IsGotWelcomeGift, "true");
     scenes::BuildAdPopups();
     GameObject::Create("AdManager")->AddComponent<AdManager>();
@@ -39,25 +37,12 @@ class AdPopupsNavigationTest : public test::EngineFixture {
     GameObject* behind = UI::CreateRect("Behind", page, {40, 40, 200, 80});
     behind->AddComponent<Image>();
     behind->AddComponent<Button>()->onClick.AddListener([this] { ++behindClicks_; });
-    input_->SetGamepadConnected(true);
+    input->SetGamepadConnected(true);
     Frames(1);
   }
-  void Press(GamepadButton b) {
-    input_->SetGamepadButton(b, true);
-    Frames(1);
-    input_->SetGamepadButton(b, false);
-    Frames(2);
-  }
-  void Tap(KeyCode k) {
-    input_->KeyDown(k);
-    Frames(1);
-    input_->KeyUp(k);
-    Frames(1);
-  }
-  std::string Focus() const { return nav_->focused() ? nav_->focused()->name() : ""; }
+  // Every press here leaves two frames after the release.
+  void Press(GamepadButton b) { PadFixture::Press(b, 2); }
 
-  InputSystem* input_ = nullptr;
-  GamepadNavigation* nav_ = nullptr;
   int behindClicks_ = 0;
 };
 

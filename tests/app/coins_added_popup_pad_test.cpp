@@ -5,6 +5,7 @@
 
 #include "ads/coins_added_popup.h"
 #include "app/gamepad_navigation.h"
+#include "app/pad_fixture.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
@@ -13,18 +14,15 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/coins_added_popup_layout.h"
-#include "support/engine_fixture.h"
 
 namespace vt::app {
 namespace {
 
-class CoinsAddedPopupPadTest : public test::EngineFixture {
+class CoinsAddedPopupPadTest : public test::PadFixture {
  protected:
   void SetUp() override {
     engine().AddSubsystem<PrefStore>();
-    input = &InputSystem::Install(engine());
-    UISystem::Install(engine());
-    nav = GamepadNavigation::Create();
+    InstallPad();
     GameObject* page = GameObject::Create("Page");
     page->AddComponent<Canvas>();
     GameObject* behind = UI::CreateRect("Behind", page, {540, 480, 200, 80});
@@ -34,16 +32,6 @@ class CoinsAddedPopupPadTest : public test::EngineFixture {
     input->SetGamepadConnected(true);
     Frames(1);
   }
-  void Press(GamepadButton b) {
-    input->SetGamepadButton(b, true);
-    Frames(1);
-    input->SetGamepadButton(b, false);
-    Frames(1);
-  }
-  std::string Focus() const { return nav->focused() ? nav->focused()->name() : ""; }
-
-  InputSystem* input = nullptr;
-  GamepadNavigation* nav = nullptr;
   CoinsAddedPopUp* popup = nullptr;
   int behindClicks = 0;
 };

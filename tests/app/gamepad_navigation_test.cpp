@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pad_fixture.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -11,17 +12,14 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
-#include "support/engine_fixture.h"
 
 namespace vt::app {
 namespace {
 
-class GamepadNavigationTest : public test::EngineFixture {
+class GamepadNavigationTest : public test::PadFixture {
  protected:
   void SetUp() override {
-    input = &InputSystem::Install(engine());
-    UISystem::Install(engine());
-    nav = GamepadNavigation::Create();
+    InstallPad();
     GameObject* canvas = GameObject::Create("Menu");
     canvas->AddComponent<Canvas>();
     //  [Left] [Middle] [Right]
@@ -36,23 +34,6 @@ class GamepadNavigationTest : public test::EngineFixture {
     input->SetGamepadConnected(true);
     Frames(1);
   }
-  // A key pressed and released over two frames.
-  void Tap(KeyCode k) {
-    input->KeyDown(k);
-    Frames(1);
-    input->KeyUp(k);
-    Frames(1);
-  }
-  void Press(GamepadButton b) {
-    input->SetGamepadButton(b, true);
-    Frames(1);
-    input->SetGamepadButton(b, false);
-    Frames(1);
-  }
-  std::string Focus() const { return nav->focused() ? nav->focused()->name() : ""; }
-
-  InputSystem* input = nullptr;
-  GamepadNavigation* nav = nullptr;
   std::string clicks;
 };
 
