@@ -53,8 +53,10 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = 256;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  pools.m_customCollisionAlgorithmMaxElementSize = Narrowphase::AlgorithmSize();
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  narrowphase = std::make_unique<Narrowphase>(*dispatcher);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

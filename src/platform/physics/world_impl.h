@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/narrowphase.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -189,6 +190,7 @@ struct PhysicsWorld::Impl {
   Engine& engine;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<detail::Narrowphase> narrowphase;  // registered with the dispatcher
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
