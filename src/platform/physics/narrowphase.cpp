@@ -32,7 +32,7 @@ ATTRIBUTE_ALIGNED16(class) BoxTriangles final : public btConvexTriangleCallback 
     reach_ = reach;
   }
 
-  void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+  void processTriangle(btVector3 * triangle, int partId, int triangleIndex) override {
     if (Apart(triangle)) return;
     btConvexTriangleCallback::processTriangle(triangle, partId, triangleIndex);
   }
@@ -94,12 +94,12 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   }
 
   // Asked only by continuous dispatch; the world dispatches discretely.
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*)
+      override {
     return 1;
   }
 
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
+  void getAllContactManifolds(btManifoldArray & manifolds) override {
     if (triangles_.m_manifoldPtr) manifolds.push_back(triangles_.m_manifoldPtr);
   }
 

@@ -1,0 +1,149 @@
+// The world's own contact algorithms against Bullet's: the same scene stepped
+// in two raw Bullet worlds, one with them registered, must move the same to
+// the last bit.
+#include "platform/physics/narrowphase.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vt::test {
+namespace {
+
+float Bump(float x, float z) { return 0.6f * std::sin(x * 0.45f) * std::cos(z * 0.35f) + 0.04f * x; }
+
+// Ground of three kinds side by side (a triangle mesh, the same mesh scaled,
+// a height field) and boxes dropped on them tumbling: bare boxes, and boxes
+// offset in a compound as a vehicle's body is.
+class Scene {
+ public:
+  explicit Scene(bool ours) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_customCollisionAlgorithmMaxElementSize = detail::Narrowphase::AlgorithmSize();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    if (ours) narrowphase_ = std::make_unique<detail::Narrowphase>(*dispatcher_);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+
+    constexpr int kN = 33;
+    for (int z = 0; z < kN; ++z)
+      for (int x = 0; x < kN; ++x) {
+        vertices_.push_back(btVector3(float(x), Bump(float(x), float(z)), float(z)));
+        heights_.push_back(Bump(float(x), float(z)));
+      }
+    for (int z = 0; z + 1 < kN; ++z)
+      for (int x = 0; x + 1 < kN; ++x) {
+        int a = z * kN + x;
+        indices_.insert(indices_.end(), {a, a + kN, a + 1, a + 1, a + kN, a + kN + 1});
+      }
+    mesh_ =
+        std::make_unique<btTriangleIndexVertexArray>(int(indices_.size() / 3), indices_.data(), 3 * int(sizeof(int)),
+                                                     int(vertices_.size()), &vertices_[0][0], int(sizeof(btVector3)));
+    road_ = std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true, true);
+    scaledRoad_ = std::make_unique<btScaledBvhTriangleMeshShape>(road_.get(), btVector3(1.5f, 0.8f, 1.f));
+    terrain_ = std::make_unique<btHeightfieldTerrainShape>(kN, kN, heights_.data(), -2.f, 4.f, 1, false);
+    AddGround(road_.get(), btVector3(0, 0, 0));
+    AddGround(scaledRoad_.get(), btVector3(40, 0, 0));
+    AddGround(terrain_.get(), btVector3(96, 1, 16));  // the field is centred on its origin
+
+    box_ = std::make_unique<btBoxShape>(btVector3(1.1f, 0.5f, 2.4f));
+    box_->setMargin(0.04f);
+    vehicle_ = std::make_unique<btCompoundShape>();
+    vehicle_->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f, 0.3f)), box_.get());
+    for (int k = 0; k < 18; ++k) {
+      float x = 4 + float(k % 6) * 4.7f + 40.f * float(k / 6 % 3);
+      float z = 5 + float(k % 4) * 6.3f;
+      btCollisionShape* shape = k % 2 ? static_cast<btCollisionShape*>(vehicle_.get()) : box_.get();
+      btVector3 inertia;
+      shape->calculateLocalInertia(800, inertia);
+      btRigidBody::btRigidBodyConstructionInfo ci(800, nullptr, shape, inertia);
+      ci.m_startWorldTransform = btTransform(btQuaternion(0.3f * float(k), 0.2f, 0.1f * float(k % 3)),
+                                             btVector3(x, 2.5f + 0.3f * float(k % 5), z));
+      auto body = std::make_unique<btRigidBody>(ci);
+      body->setLinearVelocity(btVector3(float(k % 3) - 1, -1, 2.f - float(k % 5)));
+      body->setAngularVelocity(btVector3(0.5f, float(k % 4) * 0.3f, -0.4f));
+      world_->addRigidBody(body.get());
+      bodies_.push_back(std::move(body));
+    }
+  }
+
+  ~Scene() {
+    for (auto& b : bodies_) world_->removeRigidBody(b.get());
+    for (auto& g : ground_) world_->removeCollisionObject(g.get());
+  }
+
+  void Step() { world_->stepSimulation(1.f / 60, 0); }
+
+  int TouchingPoints() const {
+    int n = 0;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+      for (int j = 0; j < m->getNumContacts(); ++j) n += m->getContactPoint(j).getDistance() < 0.01f;
+    }
+    return n;
+  }
+  int Manifolds() const { return dispatcher_->getNumManifolds(); }
+  const std::vector<std::unique_ptr<btRigidBody>>& bodies() const { return bodies_; }
+
+ private:
+  void AddGround(btCollisionShape* shape, const btVector3& at) {
+    auto co = std::make_unique<btCollisionObject>();
+    co->setCollisionShape(shape);
+    co->setWorldTransform(btTransform(btQuaternion(0, 0.05f, 0), at));
+    world_->addCollisionObject(co.get());
+    ground_.push_back(std::move(co));
+  }
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<detail::Narrowphase> narrowphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<btVector3> vertices_;
+  std::vector<int> indices_;
+  std::vector<float> heights_;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh_;
+  std::unique_ptr<btBvhTriangleMeshShape> road_;
+  std::unique_ptr<btScaledBvhTriangleMeshShape> scaledRoad_;
+  std::unique_ptr<btHeightfieldTerrainShape> terrain_;
+  std::unique_ptr<btBoxShape> box_;
+  std::unique_ptr<btCompoundShape> vehicle_;
+  std::vector<std::unique_ptr<btCollisionObject>> ground_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+TEST(NarrowphaseTest, BoxesOnMeshesAndHeightFieldsMoveExactlyAsWithBulletsOwnAlgorithm) {
+  Scene bullet(false), ours(true);
+  int touching = 0;
+  for (int step = 0; step < 300; ++step) {
+    bullet.Step();
+    ours.Step();
+    ASSERT_EQ(ours.Manifolds(), bullet.Manifolds()) << "step " << step;
+    ASSERT_EQ(ours.TouchingPoints(), bullet.TouchingPoints()) << "step " << step;
+    touching += bullet.TouchingPoints();
+    for (size_t i = 0; i < bullet.bodies().size(); ++i) {
+      const btTransform& a = bullet.bodies()[i]->getWorldTransform();
+      const btTransform& b = ours.bodies()[i]->getWorldTransform();
+      ASSERT_EQ(std::memcmp(&a, &b, sizeof(btTransform)), 0) << "body " << i << " at step " << step;
+    }
+  }
+  // The boxes landed and rest on every kind of ground.
+  EXPECT_GT(touching, 1000);
+  for (auto& b : bullet.bodies()) {
+    EXPECT_LT(b->getLinearVelocity().length(), 0.5f);
+    EXPECT_GT(b->getWorldTransform().getOrigin().y(), -1.5f);
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
