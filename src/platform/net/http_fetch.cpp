@@ -1,21 +1,14 @@
 #include "platform/net/http_fetch.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
+#include "platform/net/curl_library.h"
 #include "platform/net/url_rules.h"
 
 namespace vt::net {
 
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   std::string body;
@@ -67,8 +60,9 @@ FetchOutcome Fetch(const std::string& url, const NetSettings& settings, const st
     out.error = why;
     return out;
   }
-  InitCurlOnce();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* lib = Curl(&out.error);
+  if (!lib) return out;
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easy_init(), lib->easy_cleanup);
   if (!curl) {
     out.error = "could not start a transfer";
     return out;
@@ -81,43 +75,43 @@ FetchOutcome Fetch(const std::string& url, const NetSettings& settings, const st
   // Redirects keep the scheme the address started with.
   const std::string scheme = UrlScheme(url);
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(h, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  lib->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, scheme.c_str());
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+  lib->easy_setopt(h, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+  lib->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
 #else
   const long proto = scheme == "https" ? CURLPROTO_HTTPS : CURLPROTO_HTTP;
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS, proto);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, proto);
+  lib->easy_setopt(h, CURLOPT_PROTOCOLS, proto);
+  lib->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, proto);
 #endif
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings.connectTimeout));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(settings.totalTimeout));
+  lib->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  lib->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) lib->easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+  lib->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings.connectTimeout));
+  lib->easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(settings.totalTimeout));
   if (settings.lowSpeedLimit > 0 && settings.lowSpeedTime > 0) {
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.lowSpeedTime));
+    lib->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedLimit);
+    lib->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.lowSpeedTime));
   }
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(h, CURLOPT_USERAGENT, settings.userAgent.c_str());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
+  lib->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  lib->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  lib->easy_setopt(h, CURLOPT_USERAGENT, settings.userAgent.c_str());
+  lib->easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
+  lib->easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  lib->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  lib->easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  lib->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = lib->easy_perform(h);
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  lib->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   out.status = static_cast<int>(status);
-  const std::string detail = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code));
+  const std::string detail = errbuf[0] ? std::string(errbuf) : std::string(lib->easy_strerror(code));
 
   if (t.stopped) {
     out.error = "cancelled";
