@@ -9,6 +9,7 @@
 #include "app/race_effect_sounds.h"
 #include "app/stand_in_settings.h"
 #include "content/assets.h"
+#include "content/look_settings.h"
 #include "platform/adnet/video_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -86,8 +87,12 @@ std::unique_ptr<Engine> CreateEngine(const Options& options, RunMode mode, std::
   UISystem::Install(e).SetFullScreenFixed(mode != RunMode::Windowed);
   AudioSystem::Of(e);
   TweenSystem::Of(e);
-  // The window run adds the OpenGL renderer; headless runs draw nothing.
-  if (mode == RunMode::Headless) NullRenderer::Of(e);
+  // The window run adds the OpenGL renderer; headless runs draw nothing, so
+  // they build no meshes either.
+  if (mode == RunMode::Headless) {
+    NullRenderer::Of(e);
+    e.AddSubsystem<content::LookSettings>(false);
+  }
 
   NetSettings net = mode == RunMode::Windowed ? NetSettings::Windowed() : NetSettings{};
   if (mode == RunMode::Headless) net.reachable = !options.offline;

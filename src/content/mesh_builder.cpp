@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "content/look_settings.h"
+
 namespace vt::content {
+
+MeshBuilder::MeshBuilder(Mesh& mesh) : mesh_(mesh), on_(LookSettings::BuildsMeshes()) {}
 
 void MeshBuilder::Place(const Vec3& position, float yawDegrees, const Vec3& scale) {
   glm::mat4 m = glm::translate(glm::mat4(1), position);
@@ -11,30 +15,34 @@ void MeshBuilder::Place(const Vec3& position, float yawDegrees, const Vec3& scal
 }
 
 void MeshBuilder::Face(std::initializer_list<Vec3> corners, const Color& color) {
+  // Faces are triangles and quads.
+  Vec3 w[4];
+  uint32_t count = 0;
+  for (const auto& c : corners) w[count++] = P(c);
   auto base = static_cast<uint32_t>(mesh_.positions.size());
-  std::vector<Vec3> w;
-  for (const auto& c : corners) w.push_back(P(c));
   // Shapes list their corners so that this points out of the face.
   Vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
   float len = glm::length(n);
   n = len > 1e-12f ? n / len : kUp;
-  for (const auto& p : w) {
-    mesh_.positions.push_back(p);
+  for (uint32_t i = 0; i < count; ++i) {
+    mesh_.positions.push_back(w[i]);
     mesh_.normals.push_back(n);
     mesh_.colors.push_back(color);
-    mesh_.bounds.Encapsulate(p);
+    mesh_.bounds.Encapsulate(w[i]);
   }
-  for (uint32_t i = 1; i + 1 < w.size(); ++i) {
+  for (uint32_t i = 1; i + 1 < count; ++i) {
     mesh_.indices.push_back(base);
     mesh_.indices.push_back(base + i);
     mesh_.indices.push_back(base + i + 1);
   }
 }
 
-void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) { Face({a, b, c}, color); }
+void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
+  if (on_) Face({a, b, c}, color);
+}
 
 void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color) {
-  Face({a, b, c, d}, color);
+  if (on_) Face({a, b, c, d}, color);
 }
 
 void MeshBuilder::Box(const Vec3& center, const Vec3& size, const Color& color) {
@@ -42,6 +50,7 @@ void MeshBuilder::Box(const Vec3& center, const Vec3& size, const Color& color) 
 }
 
 void MeshBuilder::Box(const Vec3& c, const Vec3& size, const Color& sides, const Color& top, const Color& front) {
+  if (!on_) return;
   Vec3 h = size * 0.5f;
   auto v = [&](float sx, float sy, float sz) { return c + Vec3(sx * h.x, sy * h.y, sz * h.z); };
   Face({v(-1, 1, -1), v(-1, 1, 1), v(1, 1, 1), v(1, 1, -1)}, top);        // +Y
@@ -53,6 +62,7 @@ void MeshBuilder::Box(const Vec3& c, const Vec3& size, const Color& sides, const
 }
 
 void MeshBuilder::Prism(const Vec3& base, float r0, float r1, float height, int sides, const Color& color) {
+  if (!on_) return;
   const float step = 2 * glm::pi<float>() / static_cast<float>(sides);
   auto ring = [&](float r, float y, int i) {
     float a = step * static_cast<float>(i);
@@ -74,6 +84,7 @@ void MeshBuilder::Prism(const Vec3& base, float r0, float r1, float height, int 
 }
 
 void MeshBuilder::Wheel(const Vec3& c, float radius, float width, int sides, const Color& tyre, const Color& hub) {
+  if (!on_) return;
   const float step = 2 * glm::pi<float>() / static_cast<float>(sides);
   float hx = width * 0.5f;
   auto at = [&](float x, float r, int i) {
@@ -88,6 +99,7 @@ void MeshBuilder::Wheel(const Vec3& c, float radius, float width, int sides, con
 }
 
 void MeshBuilder::Roof(const Vec3& c, const Vec3& size, float height, const Color& color) {
+  if (!on_) return;
   Vec3 h = size * 0.5f;
   float y = c.y + h.y;
   Vec3 a{c.x - h.x, y, c.z - h.z}, b{c.x + h.x, y, c.z - h.z};
@@ -100,6 +112,7 @@ void MeshBuilder::Roof(const Vec3& c, const Vec3& size, float height, const Colo
 }
 
 void MeshBuilder::Rock(const Vec3& c, float r, unsigned seed, const Color& color) {
+  if (!on_) return;
   auto jitter = [&](int k) {
     unsigned x = seed * 2654435761u + static_cast<unsigned>(k) * 40503u;
     x ^= x >> 13;

@@ -1,7 +1,8 @@
 #pragma once
 // Low-poly shapes appended to a Mesh, flat-shaded (each face has its own
 // vertices), placed by a transform matrix. Used for scenery, markers and
-// vehicles; the result is shared as a const Mesh.
+// vehicles; the result is shared as a const Mesh. In a run that draws
+// nothing (LookSettings) the shapes add nothing.
 #include <memory>
 
 #include "platform/core/math.h"
@@ -13,7 +14,7 @@ namespace vt::content {
 
 class MeshBuilder {
  public:
-  explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
+  explicit MeshBuilder(Mesh& mesh);
 
   // Subsequent shapes are placed by this matrix (identity at first).
   void SetTransform(const glm::mat4& m) { xf_ = m; }
@@ -43,6 +44,7 @@ class MeshBuilder {
 
   Mesh& mesh_;
   glm::mat4 xf_{1};
+  bool on_ = true;
 };
 
 // Finishes a mesh for sharing: bounds recomputed.

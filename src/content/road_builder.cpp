@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/layers.h"
+#include "content/look_settings.h"
 #include "content/mesh_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -50,6 +51,7 @@ std::vector<Strip> CrossSection(const TrackData& t) {
 
 std::shared_ptr<const Mesh> RoadMesh(const TrackData& t, const RoadPath& path) {
   Mesh m;
+  if (!LookSettings::BuildsMeshes()) return Share(std::move(m));
   const auto& s = path.samples();
   std::vector<Strip> strips = CrossSection(t);
   for (size_t i = 0; i + 1 < s.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "content/layers.h"
+#include "content/look_settings.h"
 #include "content/mesh_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"
@@ -309,10 +310,12 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
   ground->core().setRollingResistance(kOffRoadRollingResistance);
   const Heightfield& f = *shape.field;
   int tilesX = (f.columns - 1) / kTileCells, tilesZ = (f.rows - 1) / kTileCells;
+  const bool meshes = LookSettings::BuildsMeshes();
   for (int tz = 0; tz < tilesZ; ++tz)
     for (int tx = 0; tx < tilesX; ++tx) {
       GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
       auto* r = tile->AddComponent<MeshRenderer>();
+      if (!meshes) continue;
       Mesh near = TileMesh(shape, track, tx * kTileCells, tz * kTileCells);
       // Coarser grids farther off: every second point beyond one and a half
       // tiles, every fourth beyond three, where a cell is a few pixels across.
