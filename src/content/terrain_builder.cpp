@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "content/layers.h"
@@ -65,8 +66,8 @@ class Hills {
 
 // Road heights weighted by inverse square distance (softened by 20 m). Every
 // point of the land sums over every anchor, so the anchors are kept in
-// columns and summed in kLanes interleaved partial sums, which the compiler
-// can keep in registers side by side.
+// columns and summed in kLanes interleaved partial sums (lane k takes anchors
+// k, k + kLanes, ...), held in vector registers side by side.
 class Anchors {
  public:
   void Add(const Vec3& p) {
@@ -75,19 +76,34 @@ class Anchors {
     z_.push_back(p.z);
   }
   float HeightAt(float x, float z) const {
-    float w[kLanes] = {}, h[kLanes] = {};
+    // Two four-lane halves; each lane adds the same terms in the same order
+    // as a plain loop over its anchors would.
+    using Lanes = float __attribute__((vector_size(16)));
+    const Lanes px = {x, x, x, x}, pz = {z, z, z, z}, one = {1, 1, 1, 1}, soft = {400, 400, 400, 400};
+    Lanes w0 = {}, w1 = {}, h0 = {}, h1 = {};
     const size_t n = x_.size(), whole = n / kLanes * kLanes;
-    for (size_t i = 0; i < whole; i += kLanes)
-      for (size_t k = 0; k < kLanes; ++k) {
-        float dx = x_[i + k] - x, dz = z_[i + k] - z;
-        float wi = 1.f / (dx * dx + dz * dz + 400.f);
-        w[k] += wi;
-        h[k] += wi * y_[i + k];
-      }
+    auto at = [](const std::vector<float>& v, size_t i) {
+      Lanes l;
+      std::memcpy(&l, v.data() + i, sizeof l);
+      return l;
+    };
+    for (size_t i = 0; i < whole; i += kLanes) {
+      const Lanes dx0 = at(x_, i) - px, dz0 = at(z_, i) - pz;
+      const Lanes dx1 = at(x_, i + 4) - px, dz1 = at(z_, i + 4) - pz;
+      const Lanes wi0 = one / (dx0 * dx0 + dz0 * dz0 + soft), wi1 = one / (dx1 * dx1 + dz1 * dz1 + soft);
+      w0 += wi0;
+      w1 += wi1;
+      h0 += wi0 * at(y_, i);
+      h1 += wi1 * at(y_, i + 4);
+    }
     float wsum = 0, hsum = 0;
-    for (size_t k = 0; k < kLanes; ++k) {
-      wsum += w[k];
-      hsum += h[k];
+    for (int k = 0; k < 4; ++k) {
+      wsum += w0[k];
+      hsum += h0[k];
+    }
+    for (int k = 0; k < 4; ++k) {
+      wsum += w1[k];
+      hsum += h1[k];
     }
     for (size_t i = whole; i < n; ++i) {
       float dx = x_[i] - x, dz = z_[i] - z;
@@ -201,13 +217,14 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
       float d = rp.distance;
       float rh = rp.height;
       shape.roadDistance[static_cast<size_t>(iz) * static_cast<size_t>(field->columns) + static_cast<size_t>(ix)] = d;
-      float base = anchors.HeightAt(x, z);
-      float n = 0.5f * (hills(x, z) + 1.f);
-      float far = base + hillH * (std::pow(n, 1.5f) - 0.1f);
       float h;
       if (d <= flat) {
         h = rh - kUnderRoad;
       } else {
+        // The hills' height, which the level ground beside the road does not reach.
+        float base = anchors.HeightAt(x, z);
+        float n = 0.5f * (hills(x, z) + 1.f);
+        float far = base + hillH * (std::pow(n, 1.5f) - 0.1f);
         h = rh - kUnderRoad + (far - (rh - kUnderRoad)) * Smoothstep(flat, flat + kHillBlend, d);
         float depth = (rp.lateral > 0 ? dropRight : dropLeft)[static_cast<size_t>(rp.index)];
         if (depth > 0) {
