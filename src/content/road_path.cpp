@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vt::content {
 
@@ -78,6 +79,13 @@ RoadPath::RoadPath(const TrackData& track) {
     r.right = Right(r.heading);
     maxGrade_ = std::max(maxGrade_, std::abs(smooth[i]));
   }
+  xz_.reserve(samples_.size());
+  for (const auto& r : samples_) xz_.push_back({r.position.x, r.position.z});
+  segments_.resize(samples_.size() - 1);
+  for (size_t i = 0; i + 1 < samples_.size(); ++i) {
+    const Vec2 ab = xz_[i + 1] - xz_[i];
+    segments_[i] = {ab, std::max(glm::dot(ab, ab), 1e-9f)};
+  }
   min_ = max_ = {samples_[0].position.x, samples_[0].position.z};
   for (const auto& r : samples_) {
     min_ = glm::min(min_, Vec2(r.position.x, r.position.z));
@@ -104,7 +112,7 @@ void RoadPath::BuildGrid() const {
       Vec2 c = gridMin_ + Vec2(static_cast<float>(cx) + 0.5f, static_cast<float>(cz) + 0.5f) * kCell;
       float nearest = 1e30f;
       for (int i = 0; i < n; i += kCoarse) {
-        float dx = samples_[i].position.x - c.x, dz = samples_[i].position.z - c.y;
+        float dx = xz_[static_cast<size_t>(i)].x - c.x, dz = xz_[static_cast<size_t>(i)].y - c.y;
         float di = dx * dx + dz * dz;
         d[static_cast<size_t>(i / kCoarse)] = di;
         nearest = std::min(nearest, di);
@@ -145,18 +153,23 @@ Quat RoadPath::RotationAt(float s, bool reverse) const {
 
 RoadPoint RoadPath::Refine(int around, float x, float z) const {
   int n = static_cast<int>(samples_.size());
-  // The nearest segment first; the point's other values once, from it.
-  float bestD = 1e30f, bestT = 0;
+  // The nearest segment first; the point's other values once, from it. A
+  // segment whose squared distance is no less than the best's cannot be
+  // nearer, so only the others take a square root.
+  float bestD = 1e30f, bestD2 = std::numeric_limits<float>::infinity(), bestT = 0;
   int bestI = -1;
   for (int i = std::max(0, around - 6); i < std::min(n - 1, around + 6); ++i) {
-    const Vec3& a = samples_[i].position;
-    const Vec3& b = samples_[i + 1].position;
-    Vec2 ab{b.x - a.x, b.z - a.z};
-    Vec2 ap{x - a.x, z - a.z};
-    float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
-    float d = glm::length(Vec2(x, z) - (Vec2(a.x, a.z) + ab * t));
+    const Vec2 a = xz_[static_cast<size_t>(i)];
+    const Vec2 ab = segments_[static_cast<size_t>(i)].ab;
+    Vec2 ap{x - a.x, z - a.y};
+    float t = std::clamp(glm::dot(ap, ab) / segments_[static_cast<size_t>(i)].length2, 0.f, 1.f);
+    Vec2 v = Vec2(x, z) - (a + ab * t);
+    float d2 = glm::dot(v, v);
+    if (!(d2 < bestD2)) continue;
+    float d = std::sqrt(d2);
     if (d < bestD) {
       bestD = d;
+      bestD2 = d2;
       bestI = i;
       bestT = t;
     }
@@ -185,7 +198,7 @@ RoadPoint RoadPath::Nearest(float x, float z) const {
   // In index order, the first of equally near samples wins, as in a scan of
   // them all.
   auto consider = [&](int i) {
-    float dx = samples_[i].position.x - x, dz = samples_[i].position.z - z;
+    float dx = xz_[static_cast<size_t>(i)].x - x, dz = xz_[static_cast<size_t>(i)].y - z;
     float d = dx * dx + dz * dz;
     if (d < bestD) {
       bestD = d;
