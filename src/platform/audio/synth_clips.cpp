@@ -14,7 +14,8 @@ namespace {
 constexpr int kRate = AudioClip::kDefaultSampleRate;
 constexpr double kTau = 6.283185307179586;
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.f); }
+size_t SampleCount(double seconds) { return static_cast<size_t>(seconds * kRate); }
+std::vector<float> Silence(double seconds) { return std::vector<float>(SampleCount(seconds), 0.f); }
 
 // A small, repeatable noise source (the same sounds every run).
 struct Noise {
@@ -159,7 +160,7 @@ std::vector<float> Beep(int midi, double length, double decay, float peak) {
 
 // A clip of `seconds` made when first played aloud.
 AudioClipPtr Lazy(const char* name, double seconds, std::function<std::vector<float>()> make) {
-  return AudioClip::CreateLazy(name, kRate, static_cast<int>(Silence(seconds).size()), std::move(make));
+  return AudioClip::CreateLazy(name, kRate, static_cast<int>(SampleCount(seconds)), std::move(make));
 }
 
 // A music loop (four bars), made when first played aloud.
