@@ -57,7 +57,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   narrowphase = std::make_unique<Narrowphase>(*dispatcher);
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<CountingBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
@@ -128,6 +128,7 @@ void PhysicsWorld::Impl::RebuildRestingTree() {
   if (!restingTreeStale || (steps - staticsChangedAt < kSettle && steps - staleSince < kAtMost)) return;
   broadphase->m_sets[1].optimizeTopDown();
   solidStatics.optimizeTopDown();
+  staticTriggers.optimizeTopDown();
   restingTreeStale = false;
 }
 

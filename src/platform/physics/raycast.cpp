@@ -93,38 +93,6 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 
 GameObject* RaycastHit::gameObject() const { return transform ? transform->gameObject() : nullptr; }
 
-void PhysicsWorld::Impl::RayTestSolids(const btVector3& from, const btVector3& to,
-                                       btCollisionWorld::RayResultCallback& cb) {
-  btVector3 dir = (to - from).normalized();
-  btVector3 inv(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
-                dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
-  unsigned signs[3] = {inv[0] < 0, inv[1] < 0, inv[2] < 0};
-  const btScalar length = dir.dot(to - from);
-  const btTransform fromX(btMatrix3x3::getIdentity(), from), toX(btMatrix3x3::getIdentity(), to);
-  // As Bullet's own walk tests each leaf it reaches.
-  auto test = [&](btCollisionObject* co) {
-    if (cb.m_closestHitFraction == 0) return;
-    if (cb.needsCollision(co->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromX, toX, co, co->getCollisionShape(), co->getWorldTransform(), cb);
-  };
-  // Moving objects sit in the broadphase tree walked first.
-  for (auto& b : bodies) {
-    const btBroadphaseProxy* p = b->built ? b->body->getBroadphaseHandle() : nullptr;
-    if (!p) continue;
-    const btVector3 bounds[2] = {p->m_aabbMin, p->m_aabbMax};
-    btScalar enter;
-    if (btRayAabb2(from, inv, signs, bounds, enter, 0, length)) test(b->body.get());
-  }
-  struct Leaves final : btDbvt::ICollide {
-    decltype(test)& hit;
-    explicit Leaves(decltype(test)& h) : hit(h) {}
-    void Process(const btDbvtNode* leaf) override { hit(static_cast<btCollisionObject*>(leaf->data)); }
-  } leaves(test);
-  if (solidStatics.m_root)
-    solidStatics.rayTestInternal(solidStatics.m_root, from, to, inv, signs, length, btVector3(0, 0, 0),
-                                 btVector3(0, 0, 0), rayStack, leaves);
-}
-
 bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned mask, bool triggers,
                                  RaycastHit* hit, std::vector<RaycastHit>* all) {
   float len = glm::length(dir);
@@ -134,12 +102,11 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& dir, float maxD
   float dist = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
   QueryRay ray(*this, from, to, mask, triggers, all != nullptr);
-  // A query that skips triggers need not walk them; RaycastAll keeps Bullet's
-  // walk, whose order equally near hits keep.
-  if (triggers || all)
+  // RaycastAll keeps Bullet's walk, whose order equally near hits keep.
+  if (all)
     world->rayTest(from, to, ray);
   else
-    RayTestSolids(from, to, ray);
+    RayTestScene(from, to, ray, triggers);
   ++rays;
   rayHits += ray.found || !ray.hits.empty();
   auto fill = [&](const QueryRay::Hit& h) {

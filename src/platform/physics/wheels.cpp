@@ -84,7 +84,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   // A registered wheel is enabled and active; radius 0 means no contact.
   if (w->wheel->radius() <= 0) return nullptr;
   WheelRay ray(from, to, world_, body_, w->go->layer());
-  world_.RayTestSolids(from, to, ray);
+  world_.RayTestScene(from, to, ray, false);
   if (!ray.hasHit()) return nullptr;
   result.m_hitPointInWorld = ray.m_hitPointWorld;
   result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

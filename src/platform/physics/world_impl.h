@@ -19,6 +19,7 @@
 #include "platform/physics/narrowphase.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ray_grid.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -74,7 +75,8 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
-  btDbvtNode* solidLeaf = nullptr;                       // a static solid's leaf in solidStatics
+  btDbvtNode* rayLeaf = nullptr;                         // a static object's leaf in solidStatics or staticTriggers
+  std::unique_ptr<RayGrid> rayGrid;                      // static meshes and height fields: what rays walk instead
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
   Vec3 syncedScale{1};
@@ -148,6 +150,32 @@ struct BodyRecord {
   btTransform ComFrame(const Vec3& objectPos, const Quat& objectRot, const Vec3& objectScale) const;
 };
 
+// The broadphase, counting every change to the objects' bounds, so that the
+// rays' copy of the moving objects' bounds knows when it is out of date.
+class CountingBroadphase final : public btDbvtBroadphase {
+ public:
+  uint64_t changes = 0;
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int type, void* user, int group, int mask,
+                                 btDispatcher* d) override {
+    ++changes;
+    return btDbvtBroadphase::createProxy(lo, hi, type, user, group, mask, d);
+  }
+  void destroyProxy(btBroadphaseProxy* p, btDispatcher* d) override {
+    ++changes;
+    btDbvtBroadphase::destroyProxy(p, d);
+  }
+  void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* d) override {
+    ++changes;
+    btDbvtBroadphase::setAabb(p, lo, hi, d);
+  }
+};
+
+// A moving object's bounds as rays see them (copied from its broadphase proxy).
+struct RayMover {
+  btVector3 lo, hi;
+  btCollisionObject* co;
+};
+
 // An exact ray test against a collision object whose shape is a box (Bullet's
 // own ray-versus-convex test is off by centimetres on large boxes). False when
 // the shape is not a box, when the ray misses, or when it starts inside.
@@ -191,7 +219,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<detail::Narrowphase> narrowphase;  // registered with the dispatcher
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<detail::CountingBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
@@ -225,15 +253,21 @@ struct PhysicsWorld::Impl {
     staticsChangedAt = steps;
   }
   void RebuildRestingTree();
-  // Static solids (not triggers) in a tree of their own, walked by the rays
-  // that skip triggers (the wheels', and such queries) instead of the
-  // broadphase: its resting tree holds every static trigger too (on a track
-  // most of its resting objects), which those rays never hit but would walk
-  // through. Leaves are the objects.
+  // Static objects in two trees of their own, solids and triggers, walked by
+  // rays instead of the broadphase: its resting tree holds every static
+  // trigger (on a track most of its resting objects), which the rays that
+  // skip triggers (the wheels', and such queries) would walk through. Leaves
+  // are the objects.
   btDbvt solidStatics;
-  btAlignedObjectArray<const btDbvtNode*> rayStack;  // reused by each such ray
-  void PlaceSolidStatic(detail::ColliderRecord* c);  // adds or moves its leaf
-  void RemoveSolidStatic(detail::ColliderRecord* c);
+  btDbvt staticTriggers;
+  btAlignedObjectArray<const btDbvtNode*> rayStack;    // reused by each such ray
+  void PlaceStaticRayLeaf(detail::ColliderRecord* c);  // adds or moves its leaf
+  void RemoveStaticRayLeaf(detail::ColliderRecord* c);
+  // The bodies' bounds (in creation order), and those of the triggers riding
+  // on them, copied for rays whenever the broadphase has changed any.
+  std::vector<detail::RayMover> rayBodies, rayRiders;
+  uint64_t rayMoversAt = ~uint64_t(0);
+  void RefreshRayMovers();
   // Shared triangle meshes by source mesh (never iterated: order does not matter).
   std::map<const PhysicsMesh*, std::weak_ptr<void>> meshCache;
 
@@ -308,10 +342,12 @@ struct PhysicsWorld::Impl {
   // Queries.
   bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned mask, bool triggers, RaycastHit* hit,
                std::vector<RaycastHit>* all);
-  // What Bullet's rayTest gives a callback that skips every trigger, without
-  // walking the triggers' leaves: the bodies (in creation order), then the
-  // static solids' tree. Only the order of equally near hits can differ.
-  void RayTestSolids(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+  // What Bullet's rayTest gives a callback (that skips triggers unless
+  // `triggers`), without its broadphase: the bodies (in creation order), the
+  // triggers riding on them, the static solids' tree (meshes and height
+  // fields through their ray grids), the static triggers' tree. Only the
+  // order of equally near hits on different objects can differ.
+  void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers);
   // The collider component behind a hit on `co` (child `part` of a body).
   detail::ColliderRecord* ColliderOf(const btCollisionObject* co, int part) const;
   bool LayersCollide(int a, int b) const { return (matrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }

@@ -227,23 +227,8 @@ void PhysicsWorld::Impl::FlushPending() {
 
 // ---- Static colliders ----
 
-void PhysicsWorld::Impl::PlaceSolidStatic(ColliderRecord* c) {
-  const btBroadphaseProxy* p = c->object->getBroadphaseHandle();
-  btDbvtVolume volume = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
-  if (c->solidLeaf)
-    solidStatics.update(c->solidLeaf, volume);
-  else
-    c->solidLeaf = solidStatics.insert(volume, c->object.get());
-}
-
-void PhysicsWorld::Impl::RemoveSolidStatic(ColliderRecord* c) {
-  if (!c->solidLeaf) return;
-  solidStatics.remove(c->solidLeaf);
-  c->solidLeaf = nullptr;
-}
-
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord* c) {
-  RemoveSolidStatic(c);
+  RemoveStaticRayLeaf(c);
   if (c->object) {
     world->removeCollisionObject(c->object.get());
     c->object.reset();
@@ -277,7 +262,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord* c) {
   world->addCollisionObject(co, 1, -1);
   // Static objects sleep: Bullet leaves their bounds alone until we move them.
   co->setActivationState(ISLAND_SLEEPING);
-  if (!trigger) PlaceSolidStatic(c);
+  PlaceStaticRayLeaf(c);
   MarkStaticsChanged();
 }
 
@@ -546,7 +531,7 @@ void PhysicsWorld::Impl::SyncTransforms() {
     }
     c->object->setWorldTransform(MakeBt(t.TransformPoint(c->centerLocal), t.rotation()));
     world->updateSingleAabb(c->object.get());
-    if (c->solidLeaf) PlaceSolidStatic(c);
+    if (c->rayLeaf) PlaceStaticRayLeaf(c);
     MarkStaticsChanged();
   }
 }
