@@ -207,6 +207,35 @@ TEST_F(EventsTest, RaycastIgnoringTriggersSeesTheSolidsBehindThem) {
   EXPECT_EQ(first(kDefaultRaycastLayers & ~(1u << 8)), "Panel 40");
 }
 
+// Rays see bodies, and the triggers riding on them, where the world last put
+// them: after a step, after a move by hand and a sync, never once removed.
+TEST_F(EventsTest, RaycastFollowsBodiesAndTheTriggersTheyCarry) {
+  auto* car = GameObject::Create("Car");
+  car->transform().setPosition({0, 0, 10});
+  Box("Shell", {0, 0, 10}, Vec3(2), car);
+  auto* sensor = Box("Sensor", {0, 0, 10}, {1, 1, 6}, car);  // pokes out 2 m in front
+  sensor->GetComponent<BoxCollider>()->setIsTrigger(true);
+  Body(car)->setIsKinematic(true);
+  Steps(1);
+  auto first = [](QueryTriggerInteraction q) {
+    RaycastHit hit;
+    bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 500, kDefaultRaycastLayers, q);
+    return any ? hit.collider->gameObject()->name() + " " + std::to_string(std::lround(hit.distance)) : "";
+  };
+  EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Sensor 7");
+  EXPECT_EQ(first(QueryTriggerInteraction::Ignore), "Shell 9");
+  car->transform().setPosition({0, 0, 30});
+  Physics::SyncTransforms();
+  EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Sensor 27");
+  EXPECT_EQ(first(QueryTriggerInteraction::Ignore), "Shell 29");
+  car->GetComponent<Rigidbody>()->MovePosition({0, 0, 20});
+  Steps(1);
+  EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Sensor 17");
+  GameObject::Destroy(car);
+  Steps(1);
+  EXPECT_EQ(first(QueryTriggerInteraction::Collide), "");
+}
+
 TEST_F(EventsTest, StaticColliderFollowsItsTransformAndGetColliderFindsIt) {
   auto* wall = Box("Wall", {0, 0, 10}, Vec3(2));
   RaycastHit hit;

@@ -1,0 +1,157 @@
+// Rays over a real track: the physics world's own walk (ray grids over the
+// road, rails, scenery and terrain, its copy of the moving bounds, its trees
+// of static objects) against Bullet's rayTest on the same world.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "content_fixture.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/world_impl.h"
+
+namespace vt::test {
+namespace {
+
+using detail::ObjectKind;
+using detail::ObjectRecord;
+
+// Every result a ray reports, in order, with the nearest kept as Bullet's
+// closest-hit callback keeps it.
+struct Recorder final : btCollisionWorld::ClosestRayResultCallback {
+  struct Hit {
+    const btCollisionObject* co;
+    uint32_t fraction, nx, ny, nz;  // bit patterns
+    int part, triangle;
+    bool operator==(const Hit&) const = default;
+  };
+  Recorder(const btVector3& from, const btVector3& to, bool triggers, float start = 1)
+      : ClosestRayResultCallback(from, to), triggers_(triggers) {
+    m_closestHitFraction = start;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    return rec && (triggers_ || rec->kind != ObjectKind::Trigger);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world) override {
+    const btVector3& n = r.m_hitNormalLocal;
+    hits.push_back({r.m_collisionObject, std::bit_cast<uint32_t>(r.m_hitFraction), std::bit_cast<uint32_t>(n.x()),
+                    std::bit_cast<uint32_t>(n.y()), std::bit_cast<uint32_t>(n.z()),
+                    r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1,
+                    r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
+    return ClosestRayResultCallback::addSingleResult(r, world);
+  }
+  std::vector<Hit> hits;
+
+ private:
+  bool triggers_;
+};
+
+struct Ray {
+  btVector3 from, to;
+};
+
+class TrackRaysTest : public ContentFixture {
+ protected:
+  PhysicsWorld::Impl& World() { return PhysicsWorld::Of(engine()).impl(); }
+
+  // Rays of every kind a race casts, and the awkward ones, over the road.
+  std::vector<Ray> Rays(const PhysicsMesh& road) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<Ray> rays;
+    const size_t triangles = road.indices.size() / 3;
+    for (int i = 0; i < 1500; ++i) {
+      size_t t = static_cast<size_t>(unit(rng) * float(triangles - 1));
+      const Vec3& a = road.vertices[road.indices[3 * t]];
+      const Vec3& b = road.vertices[road.indices[3 * t + 1]];
+      const Vec3& c = road.vertices[road.indices[3 * t + 2]];
+      float u = unit(rng), v = unit(rng);
+      if (u + v > 1) u = 1 - u, v = 1 - v;
+      const Vec3 p = a + (b - a) * u + (c - a) * v;
+      const float yaw = unit(rng) * 6.2831853f;
+      const btVector3 ahead(std::sin(yaw), 0, std::cos(yaw));
+      const btVector3 at = detail::ToBt(p);
+      rays.push_back({at + btVector3(0, 1.1f, 0), at - btVector3(0, 0.4f, 0)});                        // a wheel's
+      rays.push_back({at + btVector3(0, 0.8f, 0), at + btVector3(0, 0.8f, 0) + ahead * 50});           // look-ahead
+      rays.push_back({at + btVector3(0, 3, 0), at + btVector3(ahead.x() * 80, -20, ahead.z() * 80)});  // slanting
+      rays.push_back(
+          {at + btVector3(0, 40, 0), at + btVector3(ahead.x() * 1e4f, -400, ahead.z() * 1e4f)});  // very long
+      // Straight down through a vertex and an edge's middle, where
+      // neighbouring triangles meet at the same distance.
+      const btVector3 vertex = detail::ToBt(a), edge = detail::ToBt((a + b) * 0.5f);
+      rays.push_back({vertex + btVector3(0, 1, 0), vertex - btVector3(0, 1, 0)});
+      rays.push_back({edge + btVector3(0, 1, 0), edge - btVector3(0, 1, 0)});
+      // Starting in the triangle's plane, along it and out of it.
+      rays.push_back({detail::ToBt(p), detail::ToBt(p + (b - a) * 3.f)});
+      rays.push_back({detail::ToBt(p), at + btVector3(0, -2, 0)});
+      // Along the x and z lines of the vertex (a grid line, were cells that wide).
+      rays.push_back({vertex + btVector3(-30, 0.5f, 0), vertex + btVector3(30, -0.5f, 0)});
+      rays.push_back({vertex + btVector3(0, 0.5f, -30), vertex + btVector3(0, -0.5f, 30)});
+    }
+    // Missing everything: above the level, upwards.
+    rays.push_back({btVector3(0, 500, 0), btVector3(10, 900, 10)});
+    return rays;
+  }
+};
+
+// Each grid against Bullet's own test of its object, result by result (the
+// hits, their order, fractions, normals and triangles, bit for bit), with a
+// fresh callback and one that already holds a nearer hit; then the whole
+// walk against Bullet's rayTest, with and without triggers.
+TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
+  Level(10);
+  Frames(2);
+  GameObject* road = GameObject::Find("Road");
+  ASSERT_NE(road, nullptr);
+  const auto& mesh = road->GetComponent<MeshCollider>()->sharedMesh();
+  ASSERT_TRUE(mesh);
+  const std::vector<Ray> rays = Rays(*mesh);
+
+  PhysicsWorld::Impl& w = World();
+  int grids = 0, terrains = 0;
+  for (auto& c : w.colliders) {
+    if (!c->rayGrid) continue;
+    ++grids;
+    terrains += c->core->kind() == ColliderCore::Kind::Terrain;
+    btCollisionObject* co = c->object.get();
+    for (float start : {1.f, 0.4f}) {
+      long hits = 0;
+      for (const Ray& r : rays) {
+        const btTransform from(btMatrix3x3::getIdentity(), r.from), to(btMatrix3x3::getIdentity(), r.to);
+        Recorder bullet(r.from, r.to, false, start), ours(r.from, r.to, false, start);
+        btCollisionWorld::rayTestSingle(from, to, co, co->getCollisionShape(), co->getWorldTransform(), bullet);
+        c->rayGrid->RayTest(from, to, *co, ours);
+        ASSERT_EQ(ours.hits, bullet.hits) << c->go->Path() << " ray from " << r.from.x() << " " << r.from.y() << " "
+                                          << r.from.z() << " to " << r.to.x() << " " << r.to.y() << " " << r.to.z();
+        hits += static_cast<long>(bullet.hits.size());
+      }
+      if (c->go == road && start == 1) {
+        EXPECT_GT(hits, static_cast<long>(rays.size()) / 2) << "the table's rays must meet the road";
+      }
+    }
+  }
+  EXPECT_GE(grids, 3);  // the road, its rails and the terrain at least
+  EXPECT_EQ(terrains, 1);
+
+  long found = 0;
+  for (bool triggers : {false, true}) {
+    for (const Ray& r : rays) {
+      Recorder bullet(r.from, r.to, triggers), ours(r.from, r.to, triggers);
+      w.world->rayTest(r.from, r.to, bullet);
+      w.RayTestScene(r.from, r.to, ours, triggers);
+      ASSERT_EQ(ours.hasHit(), bullet.hasHit());
+      if (!bullet.hasHit()) continue;
+      ++found;
+      EXPECT_EQ(ours.m_collisionObject, bullet.m_collisionObject);
+      EXPECT_EQ(ours.m_closestHitFraction, bullet.m_closestHitFraction);
+      EXPECT_EQ(ours.m_hitNormalWorld, bullet.m_hitNormalWorld);
+    }
+  }
+  EXPECT_GT(found, static_cast<long>(rays.size()));
+}
+
+}  // namespace
+}  // namespace vt::test
