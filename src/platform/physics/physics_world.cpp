@@ -127,8 +127,7 @@ void PhysicsWorld::Impl::RebuildRestingTree() {
   constexpr long long kSettle = 3, kAtMost = 60;
   if (!restingTreeStale || (steps - staticsChangedAt < kSettle && steps - staleSince < kAtMost)) return;
   broadphase->m_sets[1].optimizeTopDown();
-  solidStatics.optimizeTopDown();
-  staticTriggers.optimizeTopDown();
+  for (btDbvt& tree : staticRayTrees) tree.optimizeTopDown();
   restingTreeStale = false;
 }
 

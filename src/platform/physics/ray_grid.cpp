@@ -57,7 +57,13 @@ bool WalkCells(int nx, int nz, const btVector3& a, const btVector3& b, Visit&& v
 
 // The ray in the object's own space, as btCollisionWorld::rayTestSingle works it out.
 void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, btVector3& a, btVector3& b) {
-  const btTransform toLocal = co.getWorldTransform().inverse();
+  const btTransform& x = co.getWorldTransform();
+  if (x.getBasis() == btMatrix3x3::getIdentity()) {  // the same numbers, without the matrix
+    a = from.getOrigin() - x.getOrigin();
+    b = to.getOrigin() - x.getOrigin();
+    return;
+  }
+  const btTransform toLocal = x.inverse();
   a = toLocal * from.getOrigin();
   b = toLocal * to.getOrigin();
 }

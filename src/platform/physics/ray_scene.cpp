@@ -8,15 +8,22 @@ namespace vt {
 using namespace detail;
 
 void PhysicsWorld::Impl::PlaceStaticRayLeaf(ColliderRecord* c) {
+  // Wider than this along x or z counts as spanning much of a level.
+  constexpr float kLarge = 200;
   const btBroadphaseProxy* p = c->object->getBroadphaseHandle();
   btDbvtVolume volume = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
-  btDbvt& tree = c->objectRecord.kind == ObjectKind::Trigger ? staticTriggers : solidStatics;
-  if (c->rayLeaf) {
+  const btVector3 size = p->m_aabbMax - p->m_aabbMin;
+  const bool trigger = c->objectRecord.kind == ObjectKind::Trigger;
+  const bool large = size.x() > kLarge || size.z() > kLarge;
+  btDbvt& tree = staticRayTrees[trigger ? (large ? kLargeTriggers : kTriggers) : (large ? kLargeSolids : kSolids)];
+  if (c->rayLeaf && c->rayTree == &tree) {
     tree.update(c->rayLeaf, volume);
     return;
   }
+  if (c->rayLeaf) c->rayTree->remove(c->rayLeaf);
   c->rayLeaf = tree.insert(volume, c->object.get());
-  if (c->objectRecord.kind != ObjectKind::Static) return;
+  c->rayTree = &tree;
+  if (trigger || c->rayGrid) return;
   const btCollisionShape& shape = *c->object->getCollisionShape();
   if (c->core->kind() == ColliderCore::Kind::Terrain)
     c->rayGrid = RayGrid::ForTerrain(shape, static_cast<TerrainCollider&>(*c->component).terrainData());
@@ -27,8 +34,9 @@ void PhysicsWorld::Impl::PlaceStaticRayLeaf(ColliderRecord* c) {
 void PhysicsWorld::Impl::RemoveStaticRayLeaf(ColliderRecord* c) {
   c->rayGrid.reset();
   if (!c->rayLeaf) return;
-  (c->objectRecord.kind == ObjectKind::Trigger ? staticTriggers : solidStatics).remove(c->rayLeaf);
+  c->rayTree->remove(c->rayLeaf);
   c->rayLeaf = nullptr;
+  c->rayTree = nullptr;
 }
 
 void PhysicsWorld::Impl::RefreshRayMovers() {
@@ -87,10 +95,12 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
     explicit Leaves(decltype(test)& h) : hit(h) {}
     void Process(const btDbvtNode* leaf) override { hit(static_cast<btCollisionObject*>(leaf->data)); }
   } leaves(test);
-  for (btDbvt* tree : {&solidStatics, triggers ? &staticTriggers : nullptr})
-    if (tree && tree->m_root)
-      tree->rayTestInternal(tree->m_root, from, to, inv, signs, length, btVector3(0, 0, 0), btVector3(0, 0, 0),
-                            rayStack, leaves);
+  for (int t = kLargeSolids; t <= (triggers ? kTriggers : kSolids); ++t) {
+    btDbvt& tree = staticRayTrees[static_cast<size_t>(t)];
+    if (tree.m_root)
+      tree.rayTestInternal(tree.m_root, from, to, inv, signs, length, btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack,
+                           leaves);
+  }
 }
 
 }  // namespace vt

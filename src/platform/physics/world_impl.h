@@ -75,7 +75,8 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
-  btDbvtNode* rayLeaf = nullptr;                         // a static object's leaf in solidStatics or staticTriggers
+  btDbvtNode* rayLeaf = nullptr;                         // a static object's leaf in one of staticRayTrees
+  btDbvt* rayTree = nullptr;                             // which
   std::unique_ptr<RayGrid> rayGrid;                      // static meshes and height fields: what rays walk instead
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
@@ -253,13 +254,15 @@ struct PhysicsWorld::Impl {
     staticsChangedAt = steps;
   }
   void RebuildRestingTree();
-  // Static objects in two trees of their own, solids and triggers, walked by
-  // rays instead of the broadphase: its resting tree holds every static
-  // trigger (on a track most of its resting objects), which the rays that
-  // skip triggers (the wheels', and such queries) would walk through. Leaves
-  // are the objects.
-  btDbvt solidStatics;
-  btDbvt staticTriggers;
+  // Static objects in trees of their own, walked by rays instead of the
+  // broadphase: its resting tree holds every static trigger (on a track most
+  // of its resting objects), which the rays that skip triggers (the wheels',
+  // and such queries) would walk through. Solids apart from triggers, and
+  // either kind spanning much of a level (a track's road and terrain, the
+  // fail zone under it) apart from the rest, whose trees they would crowd
+  // at every level. Leaves are the objects.
+  enum RayTree { kLargeSolids, kSolids, kLargeTriggers, kTriggers };
+  std::array<btDbvt, 4> staticRayTrees;
   btAlignedObjectArray<const btDbvtNode*> rayStack;    // reused by each such ray
   void PlaceStaticRayLeaf(detail::ColliderRecord* c);  // adds or moves its leaf
   void RemoveStaticRayLeaf(detail::ColliderRecord* c);
