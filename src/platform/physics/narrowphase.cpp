@@ -6,7 +6,12 @@
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vt::detail {
 
@@ -86,9 +91,12 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
     // their margin.
     const btScalar reach =
         manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold + margin + kSlack;
-    triangles_.Place(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()),
-                     groundWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform(), reach);
-    ground->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
+    const auto* bound = static_cast<const GroundBound*>(ground->getUserPointer());
+    if (!bound || !bound->Below(triangles_.getAabbMin(), triangles_.getAabbMax())) {
+      triangles_.Place(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()),
+                       groundWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform(), reach);
+      ground->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
+    }
     out->refreshContactPoints();
     triangles_.clearWrapperData();
   }
@@ -118,7 +126,90 @@ struct BoxConcaveCreate final : btCollisionAlgorithmCreateFunc {
   }
 };
 
+// Rounding room: the bound stays above every point Bullet computes for the
+// same triangles, and its columns reach a little past their edges.
+constexpr btScalar kBoundSlack = 1e-3f;
+
+// Columns about 4 m wide, and no more than 256 a side.
+btScalar BoundCell(const btVector3& lo, const btVector3& hi) {
+  return std::max({btScalar(4), (hi.x() - lo.x()) / 256, (hi.z() - lo.z()) / 256});
+}
+
 }  // namespace
+
+GroundBound::GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell) : lo_(lo), inverseCell_(1 / cell) {
+  columns_ = std::max(1, static_cast<int>((hi.x() - lo.x()) * inverseCell_) + 1);
+  rows_ = std::max(1, static_cast<int>((hi.z() - lo.z()) * inverseCell_) + 1);
+  top_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), -BT_LARGE_FLOAT);
+}
+
+std::unique_ptr<GroundBound> GroundBound::Of(const btBvhTriangleMeshShape& mesh) {
+  struct Collect final : btInternalTriangleIndexCallback {
+    GroundBound* bound = nullptr;
+    void internalProcessTriangleIndex(btVector3* triangle, int, int) override { bound->Add(triangle, 3); }
+  } collect;
+  const btVector3 lo = mesh.getLocalAabbMin(), hi = mesh.getLocalAabbMax();
+  auto bound = std::make_unique<GroundBound>(lo, hi, BoundCell(lo, hi));
+  collect.bound = bound.get();
+  mesh.getMeshInterface()->InternalProcessAllTriangles(&collect, lo, hi);
+  return bound;
+}
+
+std::unique_ptr<GroundBound> GroundBound::Of(const btHeightfieldTerrainShape& field, int columns, int rows) {
+  std::vector<btVector3> points(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  auto at = [&points, columns](int x, int z) -> btVector3& {
+    return points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
+  };
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int z = 0; z < rows; ++z)
+    for (int x = 0; x < columns; ++x) {
+      field.getVertex(x, z, at(x, z));
+      lo.setMin(at(x, z));
+      hi.setMax(at(x, z));
+    }
+  auto bound = std::make_unique<GroundBound>(lo, hi, BoundCell(lo, hi));
+  for (int z = 0; z + 1 < rows; ++z)
+    for (int x = 0; x + 1 < columns; ++x) {
+      const btVector3 quad[4] = {at(x, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)};
+      bound->Add(quad, 4);  // both of its triangles
+    }
+  return bound;
+}
+
+void GroundBound::Range(btScalar lo, btScalar hi, int axis, int& first, int& last) const {
+  const btScalar n = static_cast<btScalar>(axis == 0 ? columns_ : rows_);
+  first = static_cast<int>(std::clamp(std::floor((lo - lo_[axis]) * inverseCell_), btScalar(0), n - 1));
+  last = static_cast<int>(std::clamp(std::floor((hi - lo_[axis]) * inverseCell_), btScalar(0), n - 1));
+}
+
+void GroundBound::Add(const btVector3* points, int count) {
+  btVector3 lo = points[0], hi = points[0];
+  for (int i = 1; i < count; ++i) {
+    lo.setMin(points[i]);
+    hi.setMax(points[i]);
+  }
+  const btScalar top = hi.y() + kBoundSlack * (1 + btFabs(hi.y()));
+  int x0, x1, z0, z1;
+  Range(lo.x() - kBoundSlack, hi.x() + kBoundSlack, 0, x0, x1);
+  Range(lo.z() - kBoundSlack, hi.z() + kBoundSlack, 2, z0, z1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      btScalar& t = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
+      t = std::max(t, top);
+    }
+}
+
+bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax) const {
+  if (!std::isfinite(boxMin.x() + boxMin.y() + boxMin.z() + boxMax.x() + boxMax.z())) return false;
+  int x0, x1, z0, z1;
+  Range(boxMin.x(), boxMax.x(), 0, x0, x1);
+  Range(boxMin.z(), boxMax.z(), 2, z0, z1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)] >= boxMin.y())
+        return false;
+  return true;
+}
 
 int Narrowphase::AlgorithmSize() { return static_cast<int>(sizeof(BoxConcaveAlgorithm)); }
 

@@ -3,10 +3,14 @@
 // dispatcher uses in place of Bullet's own for some pairs of shapes. Each one
 // finds the same contacts as Bullet's, with less work.
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btVector3.h>
 
 #include <memory>
+#include <vector>
 
+class btBvhTriangleMeshShape;
 class btCollisionDispatcher;
+class btHeightfieldTerrainShape;
 
 namespace vt::detail {
 
@@ -20,6 +24,10 @@ namespace vt::detail {
 // it is skipped. The triangles that are left go through Bullet's own
 // per-triangle step in the same order, so the manifold is the same point for
 // point.
+//
+// A ground shape may carry a GroundBound (as the shape's user pointer): then
+// a box whose bounds lie above all of the ground beneath them is not walked
+// against its triangles at all.
 class Narrowphase {
  public:
   // The largest algorithm here, for the configuration's algorithm pool.
@@ -32,6 +40,31 @@ class Narrowphase {
 
  private:
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_;
+};
+
+// The highest point of a ground shape's triangles over a grid of columns, in
+// the shape's own space with y up: Bullet tests each triangle against the
+// box's bounds before anything else, so a box whose bounds lie above every
+// column they reach over can touch none of them.
+class GroundBound {
+ public:
+  // From the triangles the shape itself gives (a height field's size in
+  // points along x and z, as it was made with).
+  static std::unique_ptr<GroundBound> Of(const btBvhTriangleMeshShape& mesh);
+  static std::unique_ptr<GroundBound> Of(const btHeightfieldTerrainShape& field, int columns, int rows);
+  // Columns `cell` wide over the x-z rectangle [lo, hi].
+  GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell);
+  // Raises the columns under the points' x-z bounds to their highest point.
+  void Add(const btVector3* points, int count);
+  // Whether all the ground within the box's x and z range lies below its bottom.
+  bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
+
+ private:
+  btVector3 lo_;
+  btScalar inverseCell_;
+  int columns_, rows_;
+  std::vector<btScalar> top_;  // by row then column; the lowest float where nothing is
+  void Range(btScalar lo, btScalar hi, int axis, int& first, int& last) const;
 };
 
 }  // namespace vt::detail

@@ -22,6 +22,7 @@ struct SharedMesh {
   std::shared_ptr<const PhysicsMesh> source;
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
+  std::unique_ptr<GroundBound> bound;  // the shape points to it
 };
 
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -167,6 +168,8 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord* c, const Vec3& rawScale) {
             static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh->vertices.size()),
             reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh->vertices.data())), static_cast<int>(sizeof(Vec3)));
         shared->shape = std::make_unique<btBvhTriangleMeshShape>(shared->arrays.get(), true, true);
+        shared->bound = GroundBound::Of(*shared->shape);
+        shared->shape->setUserPointer(shared->bound.get());
         meshCache[mesh.get()] = shared;
       }
       c->shape.shared = shared;
@@ -193,6 +196,8 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord* c, const Vec3& rawScale) {
       shape->setLocalScaling(
           btVector3(s.x * data->size.x / float(data->columns - 1), s.y, s.z * data->size.y / float(data->rows - 1)));
       shape->buildAccelerator();
+      c->shape.bound = GroundBound::Of(*shape, data->columns, data->rows);
+      shape->setUserPointer(c->shape.bound.get());
       c->shape.owned = std::move(shape);
       c->shape.data = data;
       c->centerLocal = Vec3(data->size.x * 0.5f, (minH + maxH) * 0.5f, data->size.y * 0.5f);

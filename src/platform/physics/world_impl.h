@@ -51,13 +51,15 @@ struct ObjectRecord {
 
 // Everything a built shape needs kept alive.
 struct ShapeHolder {
-  btCollisionShape* shape = nullptr;  // owned or shared
+  btCollisionShape* shape = nullptr;   // owned or shared
+  std::unique_ptr<GroundBound> bound;  // a height field's, which the owned shape points to
   std::unique_ptr<btCollisionShape> owned;
   std::shared_ptr<const void> data;  // height data the shape reads
   std::shared_ptr<void> shared;      // a shared triangle mesh (its data and tree)
   void Reset() {
     shape = nullptr;
     owned.reset();
+    bound.reset();
     data.reset();
     shared.reset();
   }

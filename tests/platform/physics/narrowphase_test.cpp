@@ -19,8 +19,9 @@ namespace {
 float Bump(float x, float z) { return 0.6f * std::sin(x * 0.45f) * std::cos(z * 0.35f) + 0.04f * x; }
 
 // Ground of three kinds side by side (a triangle mesh, the same mesh scaled,
-// a height field) and boxes dropped on them tumbling: bare boxes, and boxes
-// offset in a compound as a vehicle's body is.
+// a height field; the first and last with their bounds in our world) and
+// boxes dropped on them tumbling: bare boxes, and boxes offset in a compound
+// as a vehicle's body is.
 class Scene {
  public:
   explicit Scene(bool ours) {
@@ -51,6 +52,12 @@ class Scene {
     road_ = std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true, true);
     scaledRoad_ = std::make_unique<btScaledBvhTriangleMeshShape>(road_.get(), btVector3(1.5f, 0.8f, 1.f));
     terrain_ = std::make_unique<btHeightfieldTerrainShape>(kN, kN, heights_.data(), -2.f, 4.f, 1, false);
+    if (ours) {  // as the world's ground colliders carry them
+      roadBound_ = detail::GroundBound::Of(*road_);
+      road_->setUserPointer(roadBound_.get());
+      terrainBound_ = detail::GroundBound::Of(*terrain_, kN, kN);
+      terrain_->setUserPointer(terrainBound_.get());
+    }
     AddGround(road_.get(), btVector3(0, 0, 0));
     AddGround(scaledRoad_.get(), btVector3(40, 0, 0));
     AddGround(terrain_.get(), btVector3(96, 1, 16));  // the field is centred on its origin
@@ -116,6 +123,7 @@ class Scene {
   std::unique_ptr<btBvhTriangleMeshShape> road_;
   std::unique_ptr<btScaledBvhTriangleMeshShape> scaledRoad_;
   std::unique_ptr<btHeightfieldTerrainShape> terrain_;
+  std::unique_ptr<detail::GroundBound> roadBound_, terrainBound_;
   std::unique_ptr<btBoxShape> box_;
   std::unique_ptr<btCompoundShape> vehicle_;
   std::vector<std::unique_ptr<btCollisionObject>> ground_;
