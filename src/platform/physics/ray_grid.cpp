@@ -95,7 +95,7 @@ class MeshGrid final : public RayGrid {
       extent += std::max(l.box[1].x() - l.box[0].x(), l.box[1].z() - l.box[0].z());
     }
     // Cells about as wide as a triangle, fewer than kMaxCells in all.
-    constexpr double kMaxCells = 1 << 17;
+    constexpr double kMaxCells = 1 << 15;
     const double w = std::max(hi.x() - lo.x(), 1e-3f), l = std::max(hi.z() - lo.z(), 1e-3f);
     double cell = std::max(extent / double(leaves_.size()), 0.25);
     cell = std::max(cell, std::sqrt(w * l / kMaxCells));
