@@ -67,7 +67,8 @@ class Hills {
 // Road heights weighted by inverse square distance (softened by 20 m). Every
 // point of the land sums over every anchor, so the anchors are kept in
 // columns and summed in kLanes interleaved partial sums (lane k takes anchors
-// k, k + kLanes, ...), held in vector registers side by side.
+// k, k + kLanes, ...) held in one vector register, or two where the machine
+// has no eight-lane one: the same terms in the same order either way.
 class Anchors {
  public:
   void Add(const Vec3& p) {
@@ -75,35 +76,25 @@ class Anchors {
     y_.push_back(p.y);
     z_.push_back(p.z);
   }
-  float HeightAt(float x, float z) const {
-    // Two four-lane halves; each lane adds the same terms in the same order
-    // as a plain loop over its anchors would.
-    using Lanes = float __attribute__((vector_size(16)));
-    const Lanes px = {x, x, x, x}, pz = {z, z, z, z}, one = {1, 1, 1, 1}, soft = {400, 400, 400, 400};
-    Lanes w0 = {}, w1 = {}, h0 = {}, h1 = {};
+  __attribute__((target_clones("avx", "default"))) float HeightAt(float x, float z) const {
+    using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+    const Lanes px = Lanes{} + x, pz = Lanes{} + z;
+    Lanes w = {}, h = {};
     const size_t n = x_.size(), whole = n / kLanes * kLanes;
-    auto at = [](const std::vector<float>& v, size_t i) {
-      Lanes l;
-      std::memcpy(&l, v.data() + i, sizeof l);
-      return l;
-    };
     for (size_t i = 0; i < whole; i += kLanes) {
-      const Lanes dx0 = at(x_, i) - px, dz0 = at(z_, i) - pz;
-      const Lanes dx1 = at(x_, i + 4) - px, dz1 = at(z_, i + 4) - pz;
-      const Lanes wi0 = one / (dx0 * dx0 + dz0 * dz0 + soft), wi1 = one / (dx1 * dx1 + dz1 * dz1 + soft);
-      w0 += wi0;
-      w1 += wi1;
-      h0 += wi0 * at(y_, i);
-      h1 += wi1 * at(y_, i + 4);
+      Lanes ax, ay, az;
+      std::memcpy(&ax, x_.data() + i, sizeof ax);
+      std::memcpy(&ay, y_.data() + i, sizeof ay);
+      std::memcpy(&az, z_.data() + i, sizeof az);
+      const Lanes dx = ax - px, dz = az - pz;
+      const Lanes wi = 1.f / (dx * dx + dz * dz + 400.f);
+      w += wi;
+      h += wi * ay;
     }
     float wsum = 0, hsum = 0;
-    for (int k = 0; k < 4; ++k) {
-      wsum += w0[k];
-      hsum += h0[k];
-    }
-    for (int k = 0; k < 4; ++k) {
-      wsum += w1[k];
-      hsum += h1[k];
+    for (size_t k = 0; k < kLanes; ++k) {
+      wsum += w[k];
+      hsum += h[k];
     }
     for (size_t i = whole; i < n; ++i) {
       float dx = x_[i] - x, dz = z_[i] - z;
