@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vt::content {
@@ -81,10 +82,21 @@ RoadPath::RoadPath(const TrackData& track) {
   }
   xz_.reserve(samples_.size());
   for (const auto& r : samples_) xz_.push_back({r.position.x, r.position.z});
-  segments_.resize(samples_.size() - 1);
-  for (size_t i = 0; i + 1 < samples_.size(); ++i) {
+  // The last segments' columns are padded with harmless values: a
+  // four-lane read past the road's end is computed but never chosen.
+  const size_t segments = samples_.size() - 1, padded = segments + 4;
+  segX_.assign(padded, 0.f);
+  segZ_.assign(padded, 0.f);
+  runX_.assign(padded, 0.f);
+  runZ_.assign(padded, 0.f);
+  runLength2_.assign(padded, 1.f);
+  for (size_t i = 0; i < segments; ++i) {
     const Vec2 ab = xz_[i + 1] - xz_[i];
-    segments_[i] = {ab, std::max(glm::dot(ab, ab), 1e-9f)};
+    segX_[i] = xz_[i].x;
+    segZ_[i] = xz_[i].y;
+    runX_[i] = ab.x;
+    runZ_[i] = ab.y;
+    runLength2_[i] = std::max(glm::dot(ab, ab), 1e-9f);
   }
   min_ = max_ = {samples_[0].position.x, samples_[0].position.z};
   for (const auto& r : samples_) {
@@ -153,25 +165,36 @@ Quat RoadPath::RotationAt(float s, bool reverse) const {
 
 RoadPoint RoadPath::Refine(int around, float x, float z) const {
   int n = static_cast<int>(samples_.size());
-  // The nearest segment first; the point's other values once, from it. A
+  // The nearest segment first; the point's other values once, from it. The
+  // squared distances of four segments at a time, each lane as the plain
+  // sums would make it; then in order, the first strictly nearer wins. A
   // segment whose squared distance is no less than the best's cannot be
   // nearer, so only the others take a square root.
+  using Lanes = float __attribute__((vector_size(16)));
+  const int first = std::max(0, around - 6), end = std::min(n - 1, around + 6);
   float bestD = 1e30f, bestD2 = std::numeric_limits<float>::infinity(), bestT = 0;
   int bestI = -1;
-  for (int i = std::max(0, around - 6); i < std::min(n - 1, around + 6); ++i) {
-    const Vec2 a = xz_[static_cast<size_t>(i)];
-    const Vec2 ab = segments_[static_cast<size_t>(i)].ab;
-    Vec2 ap{x - a.x, z - a.y};
-    float t = std::clamp(glm::dot(ap, ab) / segments_[static_cast<size_t>(i)].length2, 0.f, 1.f);
-    Vec2 v = Vec2(x, z) - (a + ab * t);
-    float d2 = glm::dot(v, v);
-    if (!(d2 < bestD2)) continue;
-    float d = std::sqrt(d2);
-    if (d < bestD) {
-      bestD = d;
-      bestD2 = d2;
-      bestI = i;
-      bestT = t;
+  const Lanes px = Lanes{} + x, pz = Lanes{} + z, zero = {}, one = zero + 1.f;
+  auto load = [](const std::vector<float>& v, int i) {
+    Lanes l;
+    std::memcpy(&l, v.data() + i, sizeof l);
+    return l;
+  };
+  for (int i = first; i < end; i += 4) {
+    const Lanes ax = load(segX_, i), az = load(segZ_, i), abx = load(runX_, i), abz = load(runZ_, i);
+    const Lanes q = ((px - ax) * abx + (pz - az) * abz) / load(runLength2_, i);
+    const Lanes t = q < zero ? zero : (one < q ? one : q);
+    const Lanes vx = px - (ax + abx * t), vz = pz - (az + abz * t);
+    const Lanes d2 = vx * vx + vz * vz;
+    for (int k = 0; k < 4 && i + k < end; ++k) {
+      if (!(d2[k] < bestD2)) continue;
+      float d = std::sqrt(d2[k]);
+      if (d < bestD) {
+        bestD = d;
+        bestD2 = d2[k];
+        bestI = i + k;
+        bestT = t[k];
+      }
     }
   }
   RoadPoint best;

@@ -63,14 +63,11 @@ class RoadPath {
   void BuildGrid() const;
 
   std::vector<RoadSample> samples_;
-  // The samples' horizontal positions, and each segment to the next sample:
-  // its run and its squared length (at least 1e-9), for the nearest-point search.
-  struct Segment {
-    Vec2 ab{0};
-    float length2 = 0;
-  };
+  // The samples' horizontal positions; and for the nearest-point search each
+  // segment to the next sample as columns (start, run, squared length of at
+  // least 1e-9), padded by a few entries so that four can always be read.
   std::vector<Vec2> xz_;
-  std::vector<Segment> segments_;
+  std::vector<float> segX_, segZ_, runX_, runZ_, runLength2_;
   // For each grid cell (row-major), the coarse samples that can be the
   // nearest to some point in it, ascending: cellStart_[c] to cellStart_[c + 1]
   // in cellSamples_.
