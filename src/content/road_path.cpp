@@ -110,29 +110,52 @@ void RoadPath::BuildGrid() const {
   // one nearest it (m) plus the cell's diagonal. The sample nearest any point
   // p of the cell lies within |p, m| <= |c, m| + h of p (h half the
   // diagonal), so within |c, m| + 2h of c.
+  //
+  // Cells are looked at in blocks of kBlock by kBlock: a block's list holds,
+  // by the same bound over the block (centre C, half diagonal H), every
+  // sample that can be nearest to a point in it. A cell's centre is such a
+  // point, and every sample of the cell's list lies within |C, m_C| + 2H of C
+  // (|C, c| <= H - h), so the cell's nearest sample and its whole list come
+  // from the block's list alone, as from all of them.
   gridMin_ = min_ - Vec2(kReach);
   Vec2 size = max_ + Vec2(kReach) - gridMin_;
   cellsX_ = static_cast<int>(size.x / kCell) + 1;
   cellsZ_ = static_cast<int>(size.y / kCell) + 1;
   const int n = static_cast<int>(samples_.size());
   const float diagonal = kCell * std::sqrt(2.f);
-  std::vector<float> d(static_cast<size_t>((n + kCoarse - 1) / kCoarse));
+  auto squared = [&](int i, const Vec2& c) {
+    float dx = xz_[static_cast<size_t>(i)].x - c.x, dz = xz_[static_cast<size_t>(i)].y - c.y;
+    return dx * dx + dz * dz;
+  };
+  // Every coarse sample within `slack` of the bound around c, ascending.
+  auto within = [&](const Vec2& c, const std::vector<int>& from, float span, float slack, std::vector<int>& out) {
+    float nearest = 1e30f;
+    for (int i : from) nearest = std::min(nearest, squared(i, c));
+    const float reach = std::sqrt(nearest) + span + slack;
+    out.clear();
+    for (int i : from)
+      if (squared(i, c) <= reach * reach) out.push_back(i);
+  };
+  std::vector<int> all;
+  for (int i = 0; i < n; i += kCoarse) all.push_back(i);
+  const int blocksX = (cellsX_ + kBlock - 1) / kBlock, blocksZ = (cellsZ_ + kBlock - 1) / kBlock;
+  std::vector<std::vector<int>> blocks(static_cast<size_t>(blocksX) * static_cast<size_t>(blocksZ));
+  for (int bz = 0; bz < blocksZ; ++bz)
+    for (int bx = 0; bx < blocksX; ++bx) {
+      Vec2 c = gridMin_ + Vec2(static_cast<float>(bx) + 0.5f, static_cast<float>(bz) + 0.5f) * (kCell * kBlock);
+      // A metre over the bound: rounding never leaves a cell's sample out.
+      within(c, all, diagonal * kBlock, 1.f, blocks[static_cast<size_t>(bz) * static_cast<size_t>(blocksX) + bx]);
+    }
   cellStart_.assign(1, 0);
   cellSamples_.clear();
+  std::vector<int> cell;
   for (int cz = 0; cz < cellsZ_; ++cz)
     for (int cx = 0; cx < cellsX_; ++cx) {
       Vec2 c = gridMin_ + Vec2(static_cast<float>(cx) + 0.5f, static_cast<float>(cz) + 0.5f) * kCell;
-      float nearest = 1e30f;
-      for (int i = 0; i < n; i += kCoarse) {
-        float dx = xz_[static_cast<size_t>(i)].x - c.x, dz = xz_[static_cast<size_t>(i)].y - c.y;
-        float di = dx * dx + dz * dz;
-        d[static_cast<size_t>(i / kCoarse)] = di;
-        nearest = std::min(nearest, di);
-      }
+      const auto& block = blocks[static_cast<size_t>(cz / kBlock) * static_cast<size_t>(blocksX) + cx / kBlock];
       // A little slack over the bound, for rounding.
-      const float reach = std::sqrt(nearest) + diagonal + 0.01f;
-      for (int i = 0; i < n; i += kCoarse)
-        if (d[static_cast<size_t>(i / kCoarse)] <= reach * reach) cellSamples_.push_back(i);
+      within(c, block, diagonal, 0.01f, cell);
+      cellSamples_.insert(cellSamples_.end(), cell.begin(), cell.end());
       cellStart_.push_back(static_cast<int>(cellSamples_.size()));
     }
 }

@@ -57,6 +57,7 @@ class RoadPath {
  private:
   static constexpr int kCoarse = 5;
   static constexpr float kCell = 40;    // metres, a side of a grid cell
+  static constexpr int kBlock = 4;      // cells along a side of a block, as the grid is built
   static constexpr float kReach = 250;  // metres beyond the road's bounds the grid covers
 
   RoadPoint Refine(int around, float x, float z) const;
