@@ -148,6 +148,8 @@ void RoadPath::BuildGrid() const {
     }
   cellStart_.assign(1, 0);
   cellSamples_.clear();
+  cellX_.clear();
+  cellZ_.clear();
   std::vector<int> cell;
   for (int cz = 0; cz < cellsZ_; ++cz)
     for (int cx = 0; cx < cellsX_; ++cx) {
@@ -155,7 +157,14 @@ void RoadPath::BuildGrid() const {
       const auto& block = blocks[static_cast<size_t>(cz / kBlock) * static_cast<size_t>(blocksX) + cx / kBlock];
       // A little slack over the bound, for rounding.
       within(c, block, diagonal, 0.01f, cell);
-      cellSamples_.insert(cellSamples_.end(), cell.begin(), cell.end());
+      // Each list padded to whole fours with points no query is nearer to
+      // than its first candidate (the scan below reads four at a time).
+      for (size_t k = 0; k < (cell.size() + 3) / 4 * 4; ++k) {
+        const bool real = k < cell.size();
+        cellSamples_.push_back(real ? cell[k] : 0);
+        cellX_.push_back(real ? xz_[static_cast<size_t>(cell[k])].x : kFar);
+        cellZ_.push_back(real ? xz_[static_cast<size_t>(cell[k])].y : kFar);
+      }
       cellStart_.push_back(static_cast<int>(cellSamples_.size()));
     }
 }
@@ -241,22 +250,44 @@ RoadPoint RoadPath::Nearest(float x, float z) const {
   if (cellStart_.empty()) BuildGrid();
   int bestI = 0;
   float bestD = 1e30f;
-  // In index order, the first of equally near samples wins, as in a scan of
-  // them all.
-  auto consider = [&](int i) {
-    float dx = xz_[static_cast<size_t>(i)].x - x, dz = xz_[static_cast<size_t>(i)].y - z;
-    float d = dx * dx + dz * dz;
-    if (d < bestD) {
-      bestD = d;
-      bestI = i;
-    }
-  };
   const float gx = (x - gridMin_.x) / kCell, gz = (z - gridMin_.y) / kCell;
   if (gx >= 0 && gz >= 0 && gx < static_cast<float>(cellsX_) && gz < static_cast<float>(cellsZ_)) {
+    // Four candidates at a time: each lane keeps the first strictly nearest
+    // of its own, and of the lanes' the nearest, then the lowest sample, is
+    // the one a scan of the list in order keeps.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Indices = int __attribute__((vector_size(16)));
     const int c = static_cast<int>(gz) * cellsX_ + static_cast<int>(gx);
-    for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) consider(cellSamples_[k]);
+    const Lanes px = Lanes{} + x, pz = Lanes{} + z;
+    Lanes laneD = Lanes{} + bestD;
+    Indices laneI = {};
+    for (int k = cellStart_[c]; k < cellStart_[c + 1]; k += 4) {
+      Lanes cx, cz;
+      Indices ci;
+      std::memcpy(&cx, cellX_.data() + k, sizeof cx);
+      std::memcpy(&cz, cellZ_.data() + k, sizeof cz);
+      std::memcpy(&ci, cellSamples_.data() + k, sizeof ci);
+      const Lanes dx = cx - px, dz = cz - pz;
+      const Lanes d = dx * dx + dz * dz;
+      const Indices nearer = d < laneD;
+      laneD = nearer ? d : laneD;
+      laneI = nearer ? ci : laneI;
+    }
+    for (int k = 0; k < 4; ++k)
+      if (laneD[k] < bestD || (laneD[k] == bestD && laneI[k] < bestI && laneD[k] < 1e30f)) {
+        bestD = laneD[k];
+        bestI = laneI[k];
+      }
   } else {
-    for (int i = 0; i < static_cast<int>(samples_.size()); i += kCoarse) consider(i);
+    // In index order, the first of equally near samples wins.
+    for (int i = 0; i < static_cast<int>(samples_.size()); i += kCoarse) {
+      float dx = xz_[static_cast<size_t>(i)].x - x, dz = xz_[static_cast<size_t>(i)].y - z;
+      float d = dx * dx + dz * dz;
+      if (d < bestD) {
+        bestD = d;
+        bestI = i;
+      }
+    }
   }
   return Refine(bestI, x, z);
 }

@@ -74,7 +74,11 @@ class RoadPath {
   // in cellSamples_.
   mutable int cellsX_ = 0, cellsZ_ = 0;
   mutable Vec2 gridMin_{0};
+  // Each list is padded to whole fours; cellX_ and cellZ_ hold the
+  // candidates' positions beside it (kFar for the padding).
+  static constexpr float kFar = 1e18f;
   mutable std::vector<int> cellStart_, cellSamples_;
+  mutable std::vector<float> cellX_, cellZ_;
   float length_ = 0;
   Vec2 min_{0}, max_{0};
   float maxGrade_ = 0;
