@@ -131,8 +131,11 @@ void FailZones(const TrackContext& ctx) {
     for (float s0 = 0; s0 < ctx.path.length(); s0 += kPiece) {
       float s1 = std::min(s0 + kPiece, ctx.path.length());
       float dmax = 0, hmin = 1e30f, hmax = -1e30f;
-      for (size_t i = 0; i < samples.size(); ++i) {
-        if (samples[i].s < s0 || samples[i].s > s1) continue;
+      // The samples from s0 to s1, found by their distance along the road,
+      // which grows with their index.
+      auto from =
+          std::lower_bound(samples.begin(), samples.end(), s0, [](const RoadSample& r, float s) { return r.s < s; });
+      for (size_t i = static_cast<size_t>(from - samples.begin()); i < samples.size() && samples[i].s <= s1; ++i) {
         dmax = std::max(dmax, depth[i]);
         hmin = std::min(hmin, samples[i].position.y);
         hmax = std::max(hmax, samples[i].position.y);
