@@ -126,8 +126,7 @@ struct BoxConcaveCreate final : btCollisionAlgorithmCreateFunc {
   }
 };
 
-// Rounding room: the bound stays above every point Bullet computes for the
-// same triangles, and its columns reach a little past their edges.
+// Room above the highest point of the ground, for rounding.
 constexpr btScalar kBoundSlack = 1e-3f;
 
 // Columns about 4 m wide, and no more than 256 a side.
@@ -146,52 +145,66 @@ GroundBound::GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell
 std::unique_ptr<GroundBound> GroundBound::Of(const btBvhTriangleMeshShape& mesh) {
   struct Collect final : btInternalTriangleIndexCallback {
     GroundBound* bound = nullptr;
-    void internalProcessTriangleIndex(btVector3* triangle, int, int) override { bound->Add(triangle, 3); }
+    void internalProcessTriangleIndex(btVector3* t, int, int) override {
+      bound->Raise(bound->Column(btMin(t[0].x(), btMin(t[1].x(), t[2].x()))),
+                   bound->Column(btMax(t[0].x(), btMax(t[1].x(), t[2].x()))),
+                   bound->Row(btMin(t[0].z(), btMin(t[1].z(), t[2].z()))),
+                   bound->Row(btMax(t[0].z(), btMax(t[1].z(), t[2].z()))), btMax(t[0].y(), btMax(t[1].y(), t[2].y())));
+    }
   } collect;
   const btVector3 lo = mesh.getLocalAabbMin(), hi = mesh.getLocalAabbMax();
-  auto bound = std::make_unique<GroundBound>(lo, hi, BoundCell(lo, hi));
+  auto bound = std::unique_ptr<GroundBound>(new GroundBound(lo, hi, BoundCell(lo, hi)));
   collect.bound = bound.get();
   mesh.getMeshInterface()->InternalProcessAllTriangles(&collect, lo, hi);
+  bound->AddSlack();
   return bound;
 }
 
 std::unique_ptr<GroundBound> GroundBound::Of(const btHeightfieldTerrainShape& field, int columns, int rows) {
-  std::vector<btVector3> points(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-  auto at = [&points, columns](int x, int z) -> btVector3& {
-    return points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
+  btVector3 lo, hi;
+  field.getAabb(btTransform::getIdentity(), lo, hi);
+  // No narrower than the field's own cells, so that each of those raises at
+  // most two by two of these.
+  const btScalar spacing = std::max((hi.x() - lo.x()) / btScalar(std::max(1, columns - 1)),
+                                    (hi.z() - lo.z()) / btScalar(std::max(1, rows - 1)));
+  auto bound = std::unique_ptr<GroundBound>(new GroundBound(lo, hi, std::max(BoundCell(lo, hi), spacing)));
+  struct Point {
+    btScalar y;
+    int column, row;  // in the bound's grid
   };
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  std::vector<Point> points(static_cast<size_t>(columns) * static_cast<size_t>(rows));
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < columns; ++x) {
-      field.getVertex(x, z, at(x, z));
-      lo.setMin(at(x, z));
-      hi.setMax(at(x, z));
+      btVector3 v;
+      field.getVertex(x, z, v);
+      points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)] = {
+          v.y(), bound->Column(v.x()), bound->Row(v.z())};
     }
-  auto bound = std::make_unique<GroundBound>(lo, hi, BoundCell(lo, hi));
   for (int z = 0; z + 1 < rows; ++z)
     for (int x = 0; x + 1 < columns; ++x) {
-      const btVector3 quad[4] = {at(x, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)};
-      bound->Add(quad, 4);  // both of its triangles
+      // Both triangles of the cell lie within its four corners' bounds.
+      const Point* a = &points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
+      const Point *b = a + 1, *c = a + columns, *d = c + 1;
+      bound->Raise(std::min(std::min(a->column, b->column), std::min(c->column, d->column)),
+                   std::max(std::max(a->column, b->column), std::max(c->column, d->column)),
+                   std::min(std::min(a->row, b->row), std::min(c->row, d->row)),
+                   std::max(std::max(a->row, b->row), std::max(c->row, d->row)),
+                   std::max(std::max(a->y, b->y), std::max(c->y, d->y)));
     }
+  bound->AddSlack();
   return bound;
 }
 
-void GroundBound::Range(btScalar lo, btScalar hi, int axis, int& first, int& last) const {
-  const btScalar n = static_cast<btScalar>(axis == 0 ? columns_ : rows_);
-  first = static_cast<int>(std::clamp(std::floor((lo - lo_[axis]) * inverseCell_), btScalar(0), n - 1));
-  last = static_cast<int>(std::clamp(std::floor((hi - lo_[axis]) * inverseCell_), btScalar(0), n - 1));
+// The grid cell of a coordinate, clamped to the grid (and 0 for no number).
+// Rounding is the same for the ground's points and for a box's bounds, and
+// never out of order, so a box that overlaps a triangle shares a cell with it.
+int GroundBound::Index(btScalar v, btScalar lo, int n) const {
+  const btScalar f = (v - lo) * inverseCell_;
+  if (!(f > 0)) return 0;
+  return f >= btScalar(n - 1) ? n - 1 : static_cast<int>(f);
 }
 
-void GroundBound::Add(const btVector3* points, int count) {
-  btVector3 lo = points[0], hi = points[0];
-  for (int i = 1; i < count; ++i) {
-    lo.setMin(points[i]);
-    hi.setMax(points[i]);
-  }
-  const btScalar top = hi.y() + kBoundSlack * (1 + btFabs(hi.y()));
-  int x0, x1, z0, z1;
-  Range(lo.x() - kBoundSlack, hi.x() + kBoundSlack, 0, x0, x1);
-  Range(lo.z() - kBoundSlack, hi.z() + kBoundSlack, 2, z0, z1);
+void GroundBound::Raise(int x0, int x1, int z0, int z1, btScalar top) {
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
       btScalar& t = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
@@ -199,11 +212,14 @@ void GroundBound::Add(const btVector3* points, int count) {
     }
 }
 
+void GroundBound::AddSlack() {
+  for (btScalar& t : top_)
+    if (t > -BT_LARGE_FLOAT) t += kBoundSlack * (1 + btFabs(t));
+}
+
 bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax) const {
-  if (!std::isfinite(boxMin.x() + boxMin.y() + boxMin.z() + boxMax.x() + boxMax.z())) return false;
-  int x0, x1, z0, z1;
-  Range(boxMin.x(), boxMax.x(), 0, x0, x1);
-  Range(boxMin.z(), boxMax.z(), 2, z0, z1);
+  const int x0 = Column(boxMin.x()), x1 = Column(boxMax.x()), z0 = Row(boxMin.z()), z1 = Row(boxMax.z());
+  if (!(boxMin.y() == boxMin.y())) return false;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
       if (top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)] >= boxMin.y())

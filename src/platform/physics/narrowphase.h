@@ -52,19 +52,24 @@ class GroundBound {
   // points along x and z, as it was made with).
   static std::unique_ptr<GroundBound> Of(const btBvhTriangleMeshShape& mesh);
   static std::unique_ptr<GroundBound> Of(const btHeightfieldTerrainShape& field, int columns, int rows);
-  // Columns `cell` wide over the x-z rectangle [lo, hi].
-  GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell);
-  // Raises the columns under the points' x-z bounds to their highest point.
-  void Add(const btVector3* points, int count);
   // Whether all the ground within the box's x and z range lies below its bottom.
   bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
 
  private:
+  // Columns `cell` wide over the x-z rectangle [lo, hi].
+  GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell);
+  int Index(btScalar v, btScalar lo, int n) const;
+  int Column(btScalar x) const { return Index(x, lo_.x(), columns_); }
+  int Row(btScalar z) const { return Index(z, lo_.z(), rows_); }
+  // Raises the columns [x0, x1] x [z0, z1] to at least `top`.
+  void Raise(int x0, int x1, int z0, int z1, btScalar top);
+  // Lifts every raised column a little, for rounding.
+  void AddSlack();
+
   btVector3 lo_;
   btScalar inverseCell_;
   int columns_, rows_;
   std::vector<btScalar> top_;  // by row then column; the lowest float where nothing is
-  void Range(btScalar lo, btScalar hi, int axis, int& first, int& last) const;
 };
 
 }  // namespace vt::detail
