@@ -8,6 +8,11 @@
 namespace vt::content {
 
 namespace {
+// Four floats, or ints, worked on side by side: each lane gets exactly the
+// operations a plain loop would give its value.
+using Lanes = float __attribute__((vector_size(16)));
+using Indices = int __attribute__((vector_size(16)));
+
 Vec3 Forward(float headingDeg) {
   float h = glm::radians(headingDeg);
   return {std::sin(h), 0, std::cos(h)};
@@ -157,8 +162,8 @@ void RoadPath::BuildGrid() const {
       const auto& block = blocks[static_cast<size_t>(cz / kBlock) * static_cast<size_t>(blocksX) + cx / kBlock];
       // A little slack over the bound, for rounding.
       within(c, block, diagonal, 0.01f, cell);
-      // Each list padded to whole fours with points no query is nearer to
-      // than its first candidate (the scan below reads four at a time).
+      // Each list padded to whole fours (the scan reads four at a time) with
+      // points so far off that no query takes them.
       for (size_t k = 0; k < (cell.size() + 3) / 4 * 4; ++k) {
         const bool real = k < cell.size();
         cellSamples_.push_back(real ? cell[k] : 0);
@@ -202,7 +207,6 @@ RoadPoint RoadPath::Refine(int around, float x, float z) const {
   // sums would make it; then in order, the first strictly nearer wins. A
   // segment whose squared distance is no less than the best's cannot be
   // nearer, so only the others take a square root.
-  using Lanes = float __attribute__((vector_size(16)));
   const int first = std::max(0, around - 6), end = std::min(n - 1, around + 6);
   float bestD = 1e30f, bestD2 = std::numeric_limits<float>::infinity(), bestT = 0;
   int bestI = -1;
@@ -255,8 +259,6 @@ RoadPoint RoadPath::Nearest(float x, float z) const {
     // Four candidates at a time: each lane keeps the first strictly nearest
     // of its own, and of the lanes' the nearest, then the lowest sample, is
     // the one a scan of the list in order keeps.
-    using Lanes = float __attribute__((vector_size(16)));
-    using Indices = int __attribute__((vector_size(16)));
     const int c = static_cast<int>(gz) * cellsX_ + static_cast<int>(gx);
     const Lanes px = Lanes{} + x, pz = Lanes{} + z;
     Lanes laneD = Lanes{} + bestD;
