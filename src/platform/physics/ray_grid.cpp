@@ -28,6 +28,19 @@ int Floor(float v) { return static_cast<int>(v + 2.f) - 2; }
 template <class Visit>
 bool WalkCells(int nx, int nz, const btVector3& a, const btVector3& b, Visit&& visit) {
   constexpr float kPad = 1e-3f;  // in cells
+  // A short ray (a wheel's) within a square of two by two cells: each of
+  // them, with all of the ray's heights.
+  const float xLo = std::min(a.x(), b.x()), xHi = std::max(a.x(), b.x());
+  const float zLo = std::min(a.z(), b.z()), zHi = std::max(a.z(), b.z());
+  if (xHi - xLo < 1 && zHi - zLo < 1 && xLo > -1 && zLo > -1 && xHi < float(nx) + 1 && zHi < float(nz) + 1) {
+    const int x0 = std::max(0, Floor(xLo - kPad)), x1 = std::min(nx - 1, Floor(xHi + kPad));
+    const int z0 = std::max(0, Floor(zLo - kPad)), z1 = std::min(nz - 1, Floor(zHi + kPad));
+    const float yLo = std::min(a.y(), b.y()), yHi = std::max(a.y(), b.y());
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        if (!visit(x, z, yLo, yHi)) return false;
+    return true;
+  }
   const bool alongX = std::fabs(b.x() - a.x()) >= std::fabs(b.z() - a.z());
   const int major = alongX ? 0 : 2, minor = alongX ? 2 : 0;
   const int nMajor = alongX ? nx : nz, nMinor = alongX ? nz : nx;
@@ -56,9 +69,12 @@ bool WalkCells(int nx, int nz, const btVector3& a, const btVector3& b, Visit&& v
 }
 
 // The ray in the object's own space, as btCollisionWorld::rayTestSingle works it out.
-void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, btVector3& a, btVector3& b) {
+inline void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, btVector3& a,
+                     btVector3& b) {
   const btTransform& x = co.getWorldTransform();
-  if (x.getBasis() == btMatrix3x3::getIdentity()) {  // the same numbers, without the matrix
+  const btMatrix3x3& m = x.getBasis();
+  if (m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 &&
+      m[2][0] == 0 && m[2][1] == 0) {  // unturned: the same numbers, without the matrix
     a = from.getOrigin() - x.getOrigin();
     b = to.getOrigin() - x.getOrigin();
     return;
