@@ -127,7 +127,6 @@ void PhysicsWorld::Impl::RebuildRestingTree() {
   constexpr long long kSettle = 3, kAtMost = 60;
   if (!restingTreeStale || (steps - staticsChangedAt < kSettle && steps - staleSince < kAtMost)) return;
   broadphase->m_sets[1].optimizeTopDown();
-  for (btDbvt& tree : staticRayTrees) tree.optimizeTopDown();
   restingTreeStale = false;
 }
 

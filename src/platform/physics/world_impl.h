@@ -21,6 +21,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_grid.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/static_ray_index.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace vt::detail {
@@ -77,8 +78,7 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
-  btDbvtNode* rayLeaf = nullptr;                         // a static object's leaf in one of staticRayTrees
-  btDbvt* rayTree = nullptr;                             // which
+  bool rayIndexed = false;                               // a static object in staticRays
   std::unique_ptr<RayGrid> rayGrid;                      // static meshes and height fields: what rays walk instead
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
@@ -256,18 +256,10 @@ struct PhysicsWorld::Impl {
     staticsChangedAt = steps;
   }
   void RebuildRestingTree();
-  // Static objects in trees of their own, walked by rays instead of the
-  // broadphase: its resting tree holds every static trigger (on a track most
-  // of its resting objects), which the rays that skip triggers (the wheels',
-  // and such queries) would walk through. Solids apart from triggers, and
-  // either kind spanning much of a level (a track's road and terrain, the
-  // fail zone under it) apart from the rest, whose trees they would crowd
-  // at every level. Leaves are the objects.
-  enum RayTree { kLargeSolids, kSolids, kLargeTriggers, kTriggers };
-  std::array<btDbvt, 4> staticRayTrees;
-  btAlignedObjectArray<const btDbvtNode*> rayStack;    // reused by each such ray
-  void PlaceStaticRayLeaf(detail::ColliderRecord* c);  // adds or moves its leaf
-  void RemoveStaticRayLeaf(detail::ColliderRecord* c);
+  // The static objects, as rays walk them (instead of the broadphase).
+  detail::StaticRayIndex staticRays;
+  void IndexForRays(detail::ColliderRecord* c);  // adds it, or tells of its move
+  void UnindexForRays(detail::ColliderRecord* c);
   // The bodies' bounds (in creation order), and those of the triggers riding
   // on them, copied for rays whenever the broadphase has changed any.
   std::vector<detail::RayMover> rayBodies, rayRiders;
@@ -349,8 +341,8 @@ struct PhysicsWorld::Impl {
                std::vector<RaycastHit>* all);
   // What Bullet's rayTest gives a callback (that skips triggers unless
   // `triggers`), without its broadphase: the bodies (in creation order), the
-  // triggers riding on them, the static solids' tree (meshes and height
-  // fields through their ray grids), the static triggers' tree. Only the
+  // triggers riding on them, the static solids (meshes and height fields
+  // through their ray grids), the static triggers. Only the
   // order of equally near hits on different objects can differ.
   void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers);
   // The collider component behind a hit on `co` (child `part` of a body).

@@ -228,7 +228,7 @@ void PhysicsWorld::Impl::FlushPending() {
 // ---- Static colliders ----
 
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord* c) {
-  RemoveStaticRayLeaf(c);
+  UnindexForRays(c);
   if (c->object) {
     world->removeCollisionObject(c->object.get());
     c->object.reset();
@@ -262,7 +262,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord* c) {
   world->addCollisionObject(co, 1, -1);
   // Static objects sleep: Bullet leaves their bounds alone until we move them.
   co->setActivationState(ISLAND_SLEEPING);
-  PlaceStaticRayLeaf(c);
+  IndexForRays(c);
   MarkStaticsChanged();
 }
 
@@ -531,7 +531,7 @@ void PhysicsWorld::Impl::SyncTransforms() {
     }
     c->object->setWorldTransform(MakeBt(t.TransformPoint(c->centerLocal), t.rotation()));
     world->updateSingleAabb(c->object.get());
-    if (c->rayLeaf) PlaceStaticRayLeaf(c);
+    if (c->rayIndexed) IndexForRays(c);
     MarkStaticsChanged();
   }
 }
