@@ -19,6 +19,8 @@ inline int Floor(float v) { return static_cast<int>(v + 2.f) - 2; }
 template <class Visit>
 bool WalkCells(int nx, int nz, const btVector3& a, const btVector3& b, Visit&& visit) {
   constexpr float kPad = 1e-3f;  // in cells
+  // A ray with a coordinate that is not a number meets nothing (so Bullet's tests find).
+  if (!std::isfinite(a.x() + a.z() + b.x() + b.z())) return true;
   // A short ray (a wheel's) within a square of two by two cells: each of
   // them, with all of the ray's heights.
   const float xLo = std::min(a.x(), b.x()), xHi = std::max(a.x(), b.x());
