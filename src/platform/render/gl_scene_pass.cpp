@@ -317,11 +317,17 @@ void GlScenePass::DrawCamera(const Engine& engine, const Camera& camera, int wid
       stats_.triangles += static_cast<int>(c.indexCount / 3);
     }
   };
+  int flushedAt = stats_.triangles;
   for (const MeshDraw& d : draws) {
-    if (d.tint.a < 0.999f)
+    if (d.tint.a < 0.999f) {
       clear.push_back(&d);
-    else
-      drawOne(d);
+      continue;
+    }
+    drawOne(d);
+    if (stats_.triangles - flushedAt >= kFlushTriangles) {
+      glFlush();
+      flushedAt = stats_.triangles;
+    }
   }
   glFrontFace(front);
   if (skybox) {

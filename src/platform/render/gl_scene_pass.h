@@ -26,9 +26,15 @@ class Camera;
 
 class GlScenePass {
  public:
-  // Meshes with at least this many vertices are split into clusters of about kClusterSize metres.
-  static constexpr int kClusterMinVertices = 3000;
+  // Meshes with at least this many vertices are split into clusters of about
+  // kClusterSize metres (a land tile is: a mirror's narrow view, or the main
+  // view's edge, then draws only the part it sees).
+  static constexpr int kClusterMinVertices = 1000;
   static constexpr float kClusterSize = 60;
+  // The opaque meshes are handed to the rasteriser every this many
+  // triangles: a software rasteriser then fills the first ones while the
+  // rest are still being set up.
+  static constexpr int kFlushTriangles = 4000;
 
   GlScenePass() = default;
   ~GlScenePass();
