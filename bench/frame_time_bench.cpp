@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   std::vector<double> ms, cpuMs;
   std::vector<double> sceneMs, uiMs;
   std::vector<int> triangles, drawn, mirrorPasses;
+  std::map<float, int> framesAtScale;  // the automatic choice may move during the run
   ms.reserve(frames);
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     triangles.push_back(st.scene.triangles);
     drawn.push_back(st.scene.drawn);
     mirrorPasses.push_back(st.scene.targetRenders);
+    ++framesAtScale[st.renderScale];
     sceneMs.push_back(st.sceneMs);
     uiMs.push_back(st.renderMs - st.sceneMs);
   }
@@ -126,6 +129,9 @@ int main(int argc, char** argv) {
     std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
                 at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
   std::printf("meshes drawn a frame: median %d, max %d\n", drawn[drawn.size() / 2], drawn.back());
+  std::printf("frames by 3D scale:");
+  for (const auto& [scale, count] : framesAtScale) std::printf(" %.2f x %d", scale, count);
+  std::printf("\n");
   std::printf("mirrors %s (%d): passes a frame median %d, max %d\n", mirrors ? "on" : "off", mirrorCount,
               mirrorPasses[mirrorPasses.size() / 2], mirrorPasses.back());
   return 0;

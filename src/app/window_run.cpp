@@ -220,7 +220,11 @@ float WindowRun::Measure() {
   unsigned long long now = SDL_GetPerformanceCounter();
   float measured = static_cast<float>(static_cast<double>(now - lastCounter_) / Frequency());
   lastCounter_ = now;
-  if (frames_ > 0) renderScale_.Record(lastBusyMs_, measured * 1000.0);
+  // Without vsync nothing in the loop waits for the display, and the whole
+  // interval is work: the busy time alone would miss a rasteriser still
+  // drawing after the swap returned (the next frame waits for it).
+  const double intervalMs = measured * 1000.0;
+  if (frames_ > 0) renderScale_.Record(options_.window.vsync ? lastBusyMs_ : intervalMs, intervalMs);
   renderer_->setRenderScale(renderScale_.scale());
   RenderSettings::setQualityLevelName(QualityName(renderScale_));
   return measured;
