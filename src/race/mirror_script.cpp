@@ -6,6 +6,7 @@
 #include "content/mirror_shader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -27,6 +28,7 @@ struct RenderingMirror {
 };
 
 std::atomic<int> nextTextureNumber{1};
+int nextTurn = 0;
 
 }  // namespace
 
@@ -47,6 +49,7 @@ bool MirrorCameraScript::Bind() {
     return false;
   }
   renderer_->setNotifiesWillRender(true);
+  turn_ = nextTurn++;
   // Each mirror its own material: its own image and keyword.
   Material& material = renderer_->material();
   if (!material.shader()) material.setShader(content::MirrorShader());
@@ -149,6 +152,10 @@ void MirrorCameraScript::RenderMirror(const RenderContext& context) {
   const Vec3 pos = m.position();
   const Vec3 normal = glm::normalize(s.NormalIsForward ? m.forward() : m.up());
   if (glm::dot(context.view.position - pos, normal) <= 0) return;
+
+  // Not this mirror's turn, and it has an image to show.
+  const int every = std::max(1, s.RefreshFrames);
+  if (every > 1 && texture_ && texture_->renderCount() > 0 && (Time::frameCount() + turn_) % every != 0) return;
 
   RenderingMirror guard;
   EnsureTexture();

@@ -48,6 +48,10 @@ class MirrorScript final : public Component, public WillRenderListener {
   float DetailDistanceScale = 1;
   // A mirror smaller than this on the screen (pixels, either way) is not drawn.
   float MinimumPixels = 4;
+  // The image is drawn again every this many frames (1: every frame); the
+  // mirrors that share a number take turns, and in between each shows its
+  // last image.
+  int RefreshFrames = 1;
 
   void OnWillRenderObject(const RenderContext& context) override;
 };
@@ -85,6 +89,7 @@ class MirrorCameraScript final : public Component {
   std::shared_ptr<RenderTexture> texture_;
   glm::mat4 reflection_{1};
   bool bound_ = false;
+  int turn_ = 0;  // which of the RefreshFrames frames is this mirror's
 };
 
 // Makes `surface` (an object with a MeshRenderer whose mesh lies in its

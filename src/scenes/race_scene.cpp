@@ -198,14 +198,16 @@ void DressBuses(const std::vector<GameObject*>& buses, const char* tag, bool pla
     r->setSharedMesh(shieldMesh);
     r->setUnlit(true);
     rules->ShieldEffect = fx;
-    // The player's side mirrors reflect the road behind: a smaller image and
-    // a nearer far plane than the main view's, far meshes sooner.
+    // The player's side mirrors reflect the road behind: a smaller image, a
+    // nearer far plane than the main view's, far meshes sooner, and the two
+    // drawn in turns.
     for (const char* name : {"SideMirror_L", "SideMirror_R"})
       if (Transform* glass = bus->transform().Find(name)) {
         MirrorScript* mirror = MakeMirror(*glass->gameObject());
         mirror->TextureSize = 128;
         mirror->FarClipPlane = 300;
         mirror->DetailDistanceScale = 2;
+        mirror->RefreshFrames = 2;
       }
   }
 }

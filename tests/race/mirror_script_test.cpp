@@ -90,6 +90,31 @@ class MirrorTest : public EngineFixture {
   }
 };
 
+// Two mirrors drawn every second frame take turns; each draws its first
+// image at once.
+TEST_F(MirrorTest, MirrorsThatShareARefreshTakeTurns) {
+  viewer->transform().setPosition({0, 0, -10});
+  GameObject* left = Mirror("Left", {-1, 0, 0}, {0, 0, -1});
+  GameObject* right = Mirror("Right", {1, 0, 0}, {0, 0, -1});
+  for (GameObject* m : {left, right}) m->GetComponent<MirrorScript>()->RefreshFrames = 2;
+  Frames(1);
+  auto count = [&](GameObject* m) { return CameraScript(m)->texture()->renderCount(); };
+  DrawViewer();
+  EXPECT_EQ(count(left), 1);
+  EXPECT_EQ(count(right), 1);
+  std::vector<std::pair<long long, long long>> seen;
+  for (int frame = 0; frame < 4; ++frame) {
+    Frames(1);
+    DrawViewer();
+    seen.emplace_back(count(left), count(right));
+  }
+  // One of the two each frame, in turn: after four frames each drew twice more.
+  for (size_t i = 1; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i].first + seen[i].second, seen[i - 1].first + seen[i - 1].second + 1) << "frame " << i;
+  EXPECT_EQ(seen.back().first, 3);
+  EXPECT_EQ(seen.back().second, 3);
+}
+
 TEST_F(MirrorTest, DrawsTheReflectedViewIntoItsTexture) {
   // The viewer 10 m behind a mirror that faces it.
   viewer->transform().setPosition({0, 0, -10});
