@@ -6,12 +6,11 @@
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vt::detail {
 
@@ -126,104 +125,66 @@ struct BoxConcaveCreate final : btCollisionAlgorithmCreateFunc {
   }
 };
 
-// Room above the highest point of the ground, for rounding.
-constexpr btScalar kBoundSlack = 1e-3f;
-
-// Columns about 4 m wide, and no more than 256 a side.
-btScalar BoundCell(const btVector3& lo, const btVector3& hi) {
-  return std::max({btScalar(4), (hi.x() - lo.x()) / 256, (hi.z() - lo.z()) / 256});
-}
+// Rounding room around a column and above its highest point.
+btScalar Room(btScalar v) { return btScalar(1e-3) + btScalar(1e-5) * btFabs(v); }
 
 }  // namespace
 
-GroundBound::GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell) : lo_(lo), inverseCell_(1 / cell) {
-  columns_ = std::max(1, static_cast<int>((hi.x() - lo.x()) * inverseCell_) + 1);
-  rows_ = std::max(1, static_cast<int>((hi.z() - lo.z()) * inverseCell_) + 1);
-  top_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), -BT_LARGE_FLOAT);
+GroundBound::GroundBound(const btConcaveShape& ground) : ground_(ground) {
+  ground.getAabb(btTransform::getIdentity(), lo_, hi_);
+  cell_ = std::max({btScalar(4), (hi_.x() - lo_.x()) / 256, (hi_.z() - lo_.z()) / 256});
+  inverseCell_ = 1 / cell_;
+  columns_ = std::max(1, static_cast<int>((hi_.x() - lo_.x()) * inverseCell_) + 1);
+  rows_ = std::max(1, static_cast<int>((hi_.z() - lo_.z()) * inverseCell_) + 1);
+  top_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), std::numeric_limits<btScalar>::quiet_NaN());
 }
 
-std::unique_ptr<GroundBound> GroundBound::Of(const btBvhTriangleMeshShape& mesh) {
-  struct Collect final : btInternalTriangleIndexCallback {
-    GroundBound* bound = nullptr;
-    void internalProcessTriangleIndex(btVector3* t, int, int) override {
-      bound->Raise(bound->Column(btMin(t[0].x(), btMin(t[1].x(), t[2].x()))),
-                   bound->Column(btMax(t[0].x(), btMax(t[1].x(), t[2].x()))),
-                   bound->Row(btMin(t[0].z(), btMin(t[1].z(), t[2].z()))),
-                   bound->Row(btMax(t[0].z(), btMax(t[1].z(), t[2].z()))), btMax(t[0].y(), btMax(t[1].y(), t[2].y())));
-    }
-  } collect;
-  const btVector3 lo = mesh.getLocalAabbMin(), hi = mesh.getLocalAabbMax();
-  auto bound = std::unique_ptr<GroundBound>(new GroundBound(lo, hi, BoundCell(lo, hi)));
-  collect.bound = bound.get();
-  mesh.getMeshInterface()->InternalProcessAllTriangles(&collect, lo, hi);
-  bound->AddSlack();
-  return bound;
-}
-
-std::unique_ptr<GroundBound> GroundBound::Of(const btHeightfieldTerrainShape& field, int columns, int rows) {
-  btVector3 lo, hi;
-  field.getAabb(btTransform::getIdentity(), lo, hi);
-  // No narrower than the field's own cells, so that each of those raises at
-  // most two by two of these.
-  const btScalar spacing = std::max((hi.x() - lo.x()) / btScalar(std::max(1, columns - 1)),
-                                    (hi.z() - lo.z()) / btScalar(std::max(1, rows - 1)));
-  auto bound = std::unique_ptr<GroundBound>(new GroundBound(lo, hi, std::max(BoundCell(lo, hi), spacing)));
-  struct Point {
-    btScalar y;
-    int column, row;  // in the bound's grid
-  };
-  std::vector<Point> points(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-  for (int z = 0; z < rows; ++z)
-    for (int x = 0; x < columns; ++x) {
-      btVector3 v;
-      field.getVertex(x, z, v);
-      points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)] = {
-          v.y(), bound->Column(v.x()), bound->Row(v.z())};
-    }
-  for (int z = 0; z + 1 < rows; ++z)
-    for (int x = 0; x + 1 < columns; ++x) {
-      // Both triangles of the cell lie within its four corners' bounds.
-      const Point* a = &points[static_cast<size_t>(z) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
-      const Point *b = a + 1, *c = a + columns, *d = c + 1;
-      bound->Raise(std::min(std::min(a->column, b->column), std::min(c->column, d->column)),
-                   std::max(std::max(a->column, b->column), std::max(c->column, d->column)),
-                   std::min(std::min(a->row, b->row), std::min(c->row, d->row)),
-                   std::max(std::max(a->row, b->row), std::max(c->row, d->row)),
-                   std::max(std::max(a->y, b->y), std::max(c->y, d->y)));
-    }
-  bound->AddSlack();
-  return bound;
-}
-
-// The grid cell of a coordinate, clamped to the grid (and 0 for no number).
-// Rounding is the same for the ground's points and for a box's bounds, and
-// never out of order, so a box that overlaps a triangle shares a cell with it.
 int GroundBound::Index(btScalar v, btScalar lo, int n) const {
   const btScalar f = (v - lo) * inverseCell_;
   if (!(f > 0)) return 0;
   return f >= btScalar(n - 1) ? n - 1 : static_cast<int>(f);
 }
 
-void GroundBound::Raise(int x0, int x1, int z0, int z1, btScalar top) {
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      btScalar& t = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
-      t = std::max(t, top);
+btScalar GroundBound::Fill(int x, int z) const {
+  // The cell's column, a little wider, and out to the ground's edge at the
+  // grid's edge (where the cells take in every coordinate beyond). The shape
+  // walks at least the triangles that reach into it.
+  auto edges = [this](int i, int n, int axis, btScalar& lo, btScalar& hi) {
+    lo = lo_[axis] + btScalar(i) * cell_;
+    hi = lo + cell_;
+    lo = i == 0 ? lo_[axis] - 1 : lo - Room(lo);
+    hi = i == n - 1 ? hi_[axis] + 1 : hi + Room(hi);
+  };
+  struct Highest final : btTriangleCallback {
+    btVector3 lo, hi;
+    btScalar y = -BT_LARGE_FLOAT;
+    void processTriangle(btVector3* t, int, int) override {
+      for (int axis : {0, 2})
+        if (btMin(t[0][axis], btMin(t[1][axis], t[2][axis])) > hi[axis] ||
+            btMax(t[0][axis], btMax(t[1][axis], t[2][axis])) < lo[axis])
+          return;
+      y = btMax(y, btMax(t[0].y(), btMax(t[1].y(), t[2].y())));
     }
-}
-
-void GroundBound::AddSlack() {
-  for (btScalar& t : top_)
-    if (t > -BT_LARGE_FLOAT) t += kBoundSlack * (1 + btFabs(t));
+  } highest;
+  highest.lo.setValue(0, lo_.y() - 1, 0);
+  highest.hi.setValue(0, hi_.y() + 1, 0);
+  edges(x, columns_, 0, highest.lo[0], highest.hi[0]);
+  edges(z, rows_, 2, highest.lo[2], highest.hi[2]);
+  ground_.processAllTriangles(&highest, highest.lo, highest.hi);
+  btScalar& top = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
+  top = highest.y + Room(highest.y);
+  return top;
 }
 
 bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax) const {
-  const int x0 = Column(boxMin.x()), x1 = Column(boxMax.x()), z0 = Row(boxMin.z()), z1 = Row(boxMax.z());
   if (!(boxMin.y() == boxMin.y())) return false;
+  const int x0 = Column(boxMin.x()), x1 = Column(boxMax.x()), z0 = Row(boxMin.z()), z1 = Row(boxMax.z());
   for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x)
-      if (top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)] >= boxMin.y())
-        return false;
+    for (int x = x0; x <= x1; ++x) {
+      btScalar top = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
+      if (top != top) top = Fill(x, z);
+      if (top >= boxMin.y()) return false;
+    }
   return true;
 }
 

@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-class btBvhTriangleMeshShape;
 class btCollisionDispatcher;
-class btHeightfieldTerrainShape;
+class btConcaveShape;
 
 namespace vt::detail {
 
@@ -42,34 +41,31 @@ class Narrowphase {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_;
 };
 
-// The highest point of a ground shape's triangles over a grid of columns, in
-// the shape's own space with y up: Bullet tests each triangle against the
-// box's bounds before anything else, so a box whose bounds lie above every
-// column they reach over can touch none of them.
+// The highest point of a ground shape's triangles over a grid of columns
+// about 4 m wide, in the shape's own space with y up, each found the first
+// time it is asked for: Bullet tests each triangle against the box's bounds
+// before anything else, so a box whose bounds lie above every column they
+// reach over can touch none of them. The shape must not change after.
 class GroundBound {
  public:
-  // From the triangles the shape itself gives (a height field's size in
-  // points along x and z, as it was made with).
-  static std::unique_ptr<GroundBound> Of(const btBvhTriangleMeshShape& mesh);
-  static std::unique_ptr<GroundBound> Of(const btHeightfieldTerrainShape& field, int columns, int rows);
+  explicit GroundBound(const btConcaveShape& ground);
   // Whether all the ground within the box's x and z range lies below its bottom.
   bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
 
  private:
-  // Columns `cell` wide over the x-z rectangle [lo, hi].
-  GroundBound(const btVector3& lo, const btVector3& hi, btScalar cell);
+  // The grid cell of a coordinate, clamped to the grid (0 for no number).
+  // Rounding is the same for the ground's points and a box's bounds and
+  // never out of order, so a box over a triangle shares a cell with it.
   int Index(btScalar v, btScalar lo, int n) const;
   int Column(btScalar x) const { return Index(x, lo_.x(), columns_); }
   int Row(btScalar z) const { return Index(z, lo_.z(), rows_); }
-  // Raises the columns [x0, x1] x [z0, z1] to at least `top`.
-  void Raise(int x0, int x1, int z0, int z1, btScalar top);
-  // Lifts every raised column a little, for rounding.
-  void AddSlack();
+  btScalar Fill(int x, int z) const;  // finds a column's highest point
 
-  btVector3 lo_;
-  btScalar inverseCell_;
+  const btConcaveShape& ground_;
+  btVector3 lo_, hi_;  // the shape's bounds
+  btScalar cell_, inverseCell_;
   int columns_, rows_;
-  std::vector<btScalar> top_;  // by row then column; the lowest float where nothing is
+  mutable std::vector<btScalar> top_;  // by row then column; not a number until asked for
 };
 
 }  // namespace vt::detail

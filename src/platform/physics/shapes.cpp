@@ -168,7 +168,7 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord* c, const Vec3& rawScale) {
             static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh->vertices.size()),
             reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh->vertices.data())), static_cast<int>(sizeof(Vec3)));
         shared->shape = std::make_unique<btBvhTriangleMeshShape>(shared->arrays.get(), true, true);
-        shared->bound = GroundBound::Of(*shared->shape);
+        shared->bound = std::make_unique<GroundBound>(*shared->shape);
         shared->shape->setUserPointer(shared->bound.get());
         meshCache[mesh.get()] = shared;
       }
@@ -196,7 +196,7 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord* c, const Vec3& rawScale) {
       shape->setLocalScaling(
           btVector3(s.x * data->size.x / float(data->columns - 1), s.y, s.z * data->size.y / float(data->rows - 1)));
       shape->buildAccelerator();
-      c->shape.bound = GroundBound::Of(*shape, data->columns, data->rows);
+      c->shape.bound = std::make_unique<GroundBound>(*shape);
       shape->setUserPointer(c->shape.bound.get());
       c->shape.owned = std::move(shape);
       c->shape.data = data;

@@ -53,9 +53,9 @@ class Scene {
     scaledRoad_ = std::make_unique<btScaledBvhTriangleMeshShape>(road_.get(), btVector3(1.5f, 0.8f, 1.f));
     terrain_ = std::make_unique<btHeightfieldTerrainShape>(kN, kN, heights_.data(), -2.f, 4.f, 1, false);
     if (ours) {  // as the world's ground colliders carry them
-      roadBound_ = detail::GroundBound::Of(*road_);
+      roadBound_ = std::make_unique<detail::GroundBound>(*road_);
       road_->setUserPointer(roadBound_.get());
-      terrainBound_ = detail::GroundBound::Of(*terrain_, kN, kN);
+      terrainBound_ = std::make_unique<detail::GroundBound>(*terrain_);
       terrain_->setUserPointer(terrainBound_.get());
     }
     AddGround(road_.get(), btVector3(0, 0, 0));
