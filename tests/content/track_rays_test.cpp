@@ -128,8 +128,11 @@ TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
                                           << r.from.z() << " to " << r.to.x() << " " << r.to.y() << " " << r.to.z();
         hits += static_cast<long>(bullet.hits.size());
       }
-      if (c->go == road && start == 1) {
+      if (start == 1 && c->go == road) {
         EXPECT_GT(hits, static_cast<long>(rays.size()) / 2) << "the table's rays must meet the road";
+      }
+      if (start == 1 && c->core->kind() == ColliderCore::Kind::Terrain) {
+        EXPECT_GT(hits, 500) << "and the terrain beside and under it";
       }
     }
   }

@@ -214,24 +214,56 @@ class MeshGrid final : public RayGrid {
 
 // A height field: the ray is handed to Bullet only when some grid square it
 // crosses holds heights near the ray's own there; the rest cannot hit.
+// A height field shape's own settings that its ray walk reads, which Bullet
+// keeps to itself.
+struct TerrainSettings : btHeightfieldTerrainShape {
+  static const btVector3& Origin(const btHeightfieldTerrainShape& s) { return s.*(&TerrainSettings::m_localOrigin); }
+  // Each square split along its (x+1, z)-(x, z+1) diagonal, as Bullet's walk then takes them.
+  static bool PlainSquares(const btHeightfieldTerrainShape& s) {
+    return !(s.*(&TerrainSettings::m_flipQuadEdges)) && !(s.*(&TerrainSettings::m_useDiamondSubdivision)) &&
+           !(s.*(&TerrainSettings::m_useZigzagSubdivision)) && !(s.*(&TerrainSettings::m_flipTriangleWinding));
+  }
+};
+
+// Hands each triangle hit to the result callback as Bullet's shape ray test does.
+struct Bridge final : btTriangleRaycastCallback {
+  Bridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+         const btCollisionObject& co)
+      : btTriangleRaycastCallback(from, to, cb.m_flags), cb_(cb), co_(co) {
+    m_hitFraction = cb.m_closestHitFraction;
+  }
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = part;
+    info.m_triangleIndex = triangle;
+    btCollisionWorld::LocalRayResult r(&co_, &info, co_.getWorldTransform().getBasis() * normal, fraction);
+    return cb_.addSingleResult(r, true);
+  }
+  btCollisionWorld::RayResultCallback& cb_;
+  const btCollisionObject& co_;
+};
+
 class TerrainGrid final : public RayGrid {
  public:
-  TerrainGrid(std::shared_ptr<const Heightfield> field, const btVector3& scale, float originY)
-      : field_(std::move(field)), scale_(scale), originY_(originY) {
-    // Slack for Bullet's edge tolerance (a hit may lie a hair outside a
-    // triangle) and for rounding: far more than either.
-    spanPad_ = 1e-3f * (scale.x() + scale.z()) / scale.y() + 1e-4f;
-  }
+  TerrainGrid(std::shared_ptr<const Heightfield> field, const btHeightfieldTerrainShape& shape)
+      : field_(std::move(field)),
+        shape_(shape),
+        scale_(shape.getLocalScaling()),
+        origin_(TerrainSettings::Origin(shape)),
+        plain_(TerrainSettings::PlainSquares(shape)),
+        // Slack for Bullet's edge tolerance (a hit may lie a hair outside a
+        // triangle) and for rounding: far more than either.
+        spanPad_(1e-3f * (scale_.x() + scale_.z()) / scale_.y() + 1e-4f) {}
 
   void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
                btCollisionWorld::RayResultCallback& cb) override {
     btVector3 a, b;
     LocalRay(from, to, co, a, b);
     const Heightfield& f = *field_;
-    const float halfW = 0.5f * float(f.columns - 1), halfL = 0.5f * float(f.rows - 1);
-    // Into grid squares, heights as stored.
-    const btVector3 ga(a.x() / scale_.x() + halfW, a.y() / scale_.y() + originY_, a.z() / scale_.z() + halfL);
-    const btVector3 gb(b.x() / scale_.x() + halfW, b.y() / scale_.y() + originY_, b.z() / scale_.z() + halfL);
+    // Into grid squares, heights as stored, as Bullet's walk takes the ray.
+    btVector3 ga = a / scale_, gb = b / scale_;
+    ga += origin_;
+    gb += origin_;
     const float rayPad = 1e-5f * (std::fabs(ga.y()) + std::fabs(gb.y()));
     bool near = !WalkCells(f.columns - 1, f.rows - 1, ga, gb, [&](int x, int z, float y0, float y1) {
       const float h[4] = {f.At(x, z), f.At(x + 1, z), f.At(x, z + 1), f.At(x + 1, z + 1)};
@@ -239,15 +271,37 @@ class TerrainGrid final : public RayGrid {
       const float pad = spanPad_ + 1e-3f * (*hi - *lo) + rayPad;
       return y1 + pad < *lo || y0 - pad > *hi;  // keep walking while it passes clear
     });
-    if (near)
-      btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
-                                      co.getWorldTransform(), cb);
+    if (!near || (plain_ && InOneSquare(a, b, ga, gb, co, cb))) return;
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
+                                    co.getWorldTransform(), cb);
   }
 
  private:
+  // Bullet's walk of a ray that stays in one grid square (a wheel's, mostly):
+  // that square's two triangles, made and tested as it makes and tests them.
+  // False for a longer ray, which is left to Bullet.
+  bool InOneSquare(const btVector3& a, const btVector3& b, const btVector3& begin, const btVector3& end,
+                   const btCollisionObject& co, btCollisionWorld::RayResultCallback& cb) const {
+    const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
+    if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) return false;
+    if (x < 0 || z < 0 || x >= field_->columns - 1 || z >= field_->rows - 1) return true;
+    Bridge bridge(a, b, cb, co);
+    btVector3 v[3];
+    shape_.getVertex(x, z, v[0]);
+    shape_.getVertex(x, z + 1, v[1]);
+    shape_.getVertex(x + 1, z, v[2]);
+    bridge.processTriangle(v, x, z);
+    shape_.getVertex(x + 1, z, v[0]);
+    shape_.getVertex(x, z + 1, v[1]);
+    shape_.getVertex(x + 1, z + 1, v[2]);
+    bridge.processTriangle(v, x, z);
+    return true;
+  }
+
   std::shared_ptr<const Heightfield> field_;
-  btVector3 scale_;
-  float originY_;  // a stored height less this is the shape's own y (before scaling)
+  const btHeightfieldTerrainShape& shape_;
+  btVector3 scale_, origin_;  // the shape's scaling, and the middle of its box in grid units
+  bool plain_;
   float spanPad_;
 };
 
@@ -310,9 +364,7 @@ std::unique_ptr<RayGrid> RayGrid::ForTerrain(const btCollisionShape& shape, std:
   const auto& terrain = static_cast<const btHeightfieldTerrainShape&>(shape);
   const btVector3& s = terrain.getLocalScaling();
   if (!(s.x() > 0 && s.y() > 0 && s.z() > 0) || terrain.getUpAxis() != 1) return nullptr;
-  btVector3 corner;
-  terrain.getVertex(0, 0, corner);
-  return std::make_unique<TerrainGrid>(std::move(field), s, field->At(0, 0) - corner.y() / s.y());
+  return std::make_unique<TerrainGrid>(std::move(field), terrain);
 }
 
 }  // namespace vt::detail
