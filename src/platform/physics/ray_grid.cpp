@@ -34,6 +34,12 @@ inline void LocalRay(const btTransform& from, const btTransform& to, const btCol
   b = toLocal * to.getOrigin();
 }
 
+// Where a grid walk of the ray a-b may stop: no hit beyond the callback's
+// nearest so far can count (Bullet's triangle test keeps only nearer ones).
+inline btVector3 WalkEnd(const btVector3& a, const btVector3& b, btScalar nearest) {
+  return nearest < 1 ? a + (b - a) * std::min(btScalar(1), nearest + btScalar(1e-4)) : b;
+}
+
 // A triangle mesh's leaves in Bullet's tree order, filed by cell. Bullet
 // walks the tree and, for each leaf whose box the ray crosses, tests the
 // triangle with btTriangleRaycastCallback, keeping a hit only when it is
@@ -108,7 +114,8 @@ class MeshGrid final : public RayGrid {
     }
     candidates_.clear();
     const btVector3 ga((a.x() - minX_) * inv_, a.y(), (a.z() - minZ_) * inv_);
-    const btVector3 gb((b.x() - minX_) * inv_, b.y(), (b.z() - minZ_) * inv_);
+    const btVector3 end = WalkEnd(a, b, cb.m_closestHitFraction);
+    const btVector3 gb((end.x() - minX_) * inv_, end.y(), (end.z() - minZ_) * inv_);
     const float pad = 1e-3f + 1e-5f * (std::fabs(a.y()) + std::fabs(b.y()));
     WalkCells(nx_, nz_, ga, gb, [&](int x, int z, float y0, float y1) {
       const size_t c = static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
@@ -265,7 +272,8 @@ class TerrainGrid final : public RayGrid {
     ga += origin_;
     gb += origin_;
     const float rayPad = 1e-5f * (std::fabs(ga.y()) + std::fabs(gb.y()));
-    bool near = !WalkCells(f.columns - 1, f.rows - 1, ga, gb, [&](int x, int z, float y0, float y1) {
+    const btVector3 gEnd = WalkEnd(ga, gb, cb.m_closestHitFraction);
+    bool near = !WalkCells(f.columns - 1, f.rows - 1, ga, gEnd, [&](int x, int z, float y0, float y1) {
       const float h[4] = {f.At(x, z), f.At(x + 1, z), f.At(x, z + 1), f.At(x + 1, z + 1)};
       const auto [lo, hi] = std::minmax_element(h, h + 4);
       const float pad = spanPad_ + 1e-3f * (*hi - *lo) + rayPad;

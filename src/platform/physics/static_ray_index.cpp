@@ -2,6 +2,7 @@
 #include "platform/physics/static_ray_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -67,6 +68,11 @@ void StaticRayIndex::Kind::Rebuild() {
     lo.setMin(e.lo);
     hi.setMax(e.hi);
   }
+  // Height fields last: roads and scenery sit on them, and a hit found on
+  // those first shortens the rest of the ray's walk.
+  std::stable_partition(large.begin(), large.end(), [](const Entry& e) {
+    return e.co->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE;
+  });
   seen.assign(entries.size(), 0);
   nx = nz = 0;
   start.assign(1, 0);
