@@ -29,15 +29,19 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   busy_.clear();
   interval_.clear();
   const int last = static_cast<int>(std::size(kSteps)) - 1;
+  ++sinceUp_;
   if (interval > kSlowMs) {
     if (step_ < last) {
       ++step_;
-      hold_ = kHoldWindows;
+      // A step up that did not hold: wait longer before trying it again.
+      holdLength_ = sinceUp_ <= kFailedUpWindows ? std::min(holdLength_ * 2, kMaxHoldWindows) : kHoldWindows;
+      hold_ = holdLength_;
     }
   } else if (hold_ > 0) {
     --hold_;
   } else if (busy < kFastMs && step_ > 0) {
     --step_;
+    sinceUp_ = 0;
   }
 }
 

@@ -6,7 +6,8 @@
 // wide margin. The busy time leaves out waits for the display (vsync, or the
 // loop holding 60 frames a second), so headroom shows under vsync too. After
 // a step down the scale holds a few seconds before it may rise again, so
-// that a frame too heavy for the display's rate does not swing up and down.
+// that a frame too heavy for the display's rate does not swing up and down;
+// a step up that is soon taken back doubles the next hold (up to a minute).
 // The interface is always drawn at full resolution.
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ class RenderScaleControl {
   static constexpr double kSlowMs = 17.5;  // a median interval above this misses 60 fps
   static constexpr double kFastMs = 11;    // a median busy time below this has room for more pixels
   static constexpr int kHoldWindows = 5;   // decisions without a step up after a step down
+  static constexpr int kMaxHoldWindows = 60;
+  static constexpr int kFailedUpWindows = 3;  // a step down this soon after a step up undoes it
 
   // A fixed scale (clamped to 0.25..1), or none: automatic.
   explicit RenderScaleControl(std::optional<float> fixed = std::nullopt);
@@ -37,6 +40,8 @@ class RenderScaleControl {
   std::optional<float> fixed_;
   int step_ = 0;
   int hold_ = 0;
+  int holdLength_ = kHoldWindows;   // the hold after the next step down
+  int sinceUp_ = kFailedUpWindows;  // decisions since the last step up
   std::vector<double> busy_, interval_;
 };
 

@@ -48,6 +48,45 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
   EXPECT_FLOAT_EQ(stalls.scale(), 1.f);
 }
 
+void Windows(RenderScaleControl& control, int n, double ms) {
+  for (int i = 0; i < n * RenderScaleControl::kWindow; ++i) control.Record(ms, ms);
+}
+
+// Frames that are light at one scale and miss 60 at the next (a machine that
+// cannot hold the step up): each step up taken back doubles the next wait.
+TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerBeforeTheNext) {
+  const auto& steps = RenderScaleControl::kSteps;
+  const int hold = RenderScaleControl::kHoldWindows;
+  RenderScaleControl control;
+  Windows(control, 1, 25);
+  ASSERT_FLOAT_EQ(control.scale(), steps[1]);
+  // The decisions at which it stepped up: after the hold, then each time one
+  // window up (the failed try) and a hold twice as long.
+  std::vector<int> ups;
+  for (int i = 1; i <= 7 * hold + 6; ++i) {
+    const float before = control.scale();
+    Windows(control, 1, before < steps[0] ? 8 : 25);  // light below, too heavy above
+    if (control.scale() > before) ups.push_back(i);
+  }
+  ASSERT_EQ(ups.size(), 3u);
+  EXPECT_EQ(ups[0], hold + 1);
+  EXPECT_EQ(ups[1] - ups[0], 1 + 2 * hold + 1);
+  EXPECT_EQ(ups[2] - ups[1], 1 + 4 * hold + 1);
+
+  // A step down long after a step up that held is an ordinary one.
+  RenderScaleControl settled;
+  Windows(settled, 1, 25);
+  Windows(settled, hold + 1, 8);  // back up, and it holds
+  ASSERT_FLOAT_EQ(settled.scale(), steps[0]);
+  Windows(settled, RenderScaleControl::kFailedUpWindows + 1, 14);
+  Windows(settled, 1, 25);
+  ASSERT_FLOAT_EQ(settled.scale(), steps[1]);
+  Windows(settled, hold, 8);
+  EXPECT_FLOAT_EQ(settled.scale(), steps[1]) << "held the ordinary time";
+  Windows(settled, 1, 8);
+  EXPECT_FLOAT_EQ(settled.scale(), steps[0]);
+}
+
 TEST(RenderScaleTest, AFixedScaleIsKeptWhateverTheFrameTimes) {
   RenderScaleControl fixed(0.6f);
   EXPECT_FALSE(fixed.automatic());
