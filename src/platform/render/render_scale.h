@@ -17,8 +17,10 @@ namespace vt {
 class RenderScaleControl {
  public:
   // Below 1 the 3D picture is stretched over the frame, and the stretch costs
-  // a full-resolution pass of its own: few, wide steps.
-  static constexpr float kSteps[] = {1.f, 0.75f, 0.5f};
+  // a full-resolution pass of its own: measured on two threads of a software
+  // rasteriser, three quarters cost as much as the full resolution or more,
+  // so half is the one step below it.
+  static constexpr float kSteps[] = {1.f, 0.5f};
   static constexpr int kWindow = 60;       // frames per decision
   static constexpr double kSlowMs = 17.5;  // a median interval above this misses 60 fps
   static constexpr double kFastMs = 11;    // a median busy time below this has room for more pixels

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace vt::test {
 namespace {
 
@@ -20,6 +22,7 @@ float ScaleAfter(const std::vector<FrameRun>& runs) {
 
 TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
   const auto& steps = RenderScaleControl::kSteps;
+  const float last = steps[std::size(steps) - 1], beforeLast = steps[std::size(steps) - 2];
   const int hold = RenderScaleControl::kHoldWindows;
   struct Case {
     const char* what;
@@ -29,17 +32,17 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
   const Case cases[] = {
       {"at 60 fps it stays", {{16.7, 16.7, 5}}, 1.f},
       {"each slow second, a step down", {{25, 25, 1}}, steps[1]},
-      {"never below the last step", {{40, 40, 20}}, steps[2]},
-      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {8, 8, hold + 1}}, steps[1]},
-      {"room to spare but still held", {{25, 25, 2}, {8, 8, hold}}, steps[2]},
-      {"between the two: held", {{25, 25, 2}, {14, 14, 20}}, steps[2]},
+      {"never below the last step", {{40, 40, 20}}, last},
+      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {8, 8, hold + 1}}, beforeLast},
+      {"room to spare but still held", {{25, 25, 2}, {8, 8, hold}}, last},
+      {"between the two: held", {{25, 25, 2}, {14, 14, 20}}, last},
       // Paced to 60 frames a second (vsync, or the loop's own wait): every
       // interval is 16.7 ms, and only the busy time shows the room.
       {"paced with room: up again", {{25, 25, 2}, {8, 16.7, hold + 2}}, 1.f},
-      {"paced without room: held", {{25, 25, 2}, {15, 16.7, 20}}, steps[2]},
+      {"paced without room: held", {{25, 25, 2}, {15, 16.7, 20}}, last},
       // Busy time that looks light while the display is missed (a GPU still
       // drawing at the swap): the misses win, and the hold stops a swing.
-      {"misses beat a light busy time", {{8, 33, 3}}, steps[2]},
+      {"misses beat a light busy time", {{8, 33, 3}}, last},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ScaleAfter(c.runs), c.want) << c.what;
   // A few slow frames in a second (a stall) are not a slow second.
