@@ -342,8 +342,8 @@ struct PhysicsWorld::Impl {
   // What Bullet's rayTest gives a callback (that skips triggers unless
   // `triggers`), without its broadphase: the bodies (in creation order), the
   // triggers riding on them, the static solids (meshes and height fields
-  // through their ray grids), the static triggers. Only the
-  // order of equally near hits on different objects can differ.
+  // through their ray grids), the static triggers. Only the order of equally
+  // near hits on different objects can differ.
   void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers);
   // The collider component behind a hit on `co` (child `part` of a body).
   detail::ColliderRecord* ColliderOf(const btCollisionObject* co, int part) const;
