@@ -23,8 +23,10 @@ class RenderScaleControl {
   static constexpr float kSteps[] = {1.f, 0.5f};
   static constexpr int kWindow = 60;       // frames per decision
   static constexpr double kSlowMs = 17.5;  // a median interval above this misses 60 fps
-  static constexpr double kFastMs = 11;    // a median busy time below this has room for more pixels
-  static constexpr int kHoldWindows = 5;   // decisions without a step up after a step down
+  // A median busy time below this has room for more pixels: the step up is
+  // to four times as many, and frames that only just fit would miss 60 often.
+  static constexpr double kFastMs = 9;
+  static constexpr int kHoldWindows = 5;  // decisions without a step up after a step down
   static constexpr int kMaxHoldWindows = 60;
   static constexpr int kFailedUpWindows = 3;  // a step down this soon after a step up undoes it
 
