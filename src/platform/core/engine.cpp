@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <unordered_set>
 
@@ -23,6 +24,7 @@ Engine::~Engine() {
     if (!o->transform().parent()) roots.push_back(o.get());
   for (auto* r : roots) DestroyNow(r);
   objects_.clear();
+  objectsByName_.clear();
   timers_.clear();
   routines_.clear();
   if (!shutDown_) {
@@ -30,17 +32,23 @@ Engine::~Engine() {
     ForEachSubsystem([](Subsystem& s) { s.Shutdown(); });
   }
   subsystems_.clear();
-  sortedSubsystems_.clear();
+  subsystemSlots_.clear();
+  sortedSubsystems_.edit().clear();
   g_current = (saved == this) ? previous_ : saved;
 }
 
 Engine* Engine::Current() { return g_current; }
 
+size_t Engine::NextSubsystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 void Engine::SortSubsystems() {
-  sortedSubsystems_.clear();
-  for (auto& [k, s] : subsystems_) sortedSubsystems_.push_back(s.get());
-  std::stable_sort(sortedSubsystems_.begin(), sortedSubsystems_.end(),
-                   [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); });
+  std::vector<Subsystem*>& sorted = sortedSubsystems_.edit();
+  sorted.clear();
+  for (auto& [k, s] : subsystems_) sorted.push_back(s.get());
+  std::stable_sort(sorted.begin(), sorted.end(), [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); });
 }
 
 void Engine::LogStepError(Component* c, const char* phase, const char* what) {
@@ -51,13 +59,36 @@ void Engine::LogStepError(Component* c, const char* phase, const char* what) {
 GameObject* Engine::NewObject(const std::string& name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(this, name);
   GameObject* raw = o.get();
+  raw->seq_ = nextObjectSeq_++;
   objects_.push_back(std::move(o));
-  if (parent) {
-    raw->transform().parent_ = &parent->transform();
-    raw->transform().Touch();
-    parent->transform().children_.push_back(&raw->transform());
-  }
+  objectsByName_[raw->name()].push_back(raw);
+  if (parent) raw->transform().Attach(&parent->transform());
   return raw;
+}
+
+const std::vector<GameObject*>* Engine::ObjectsNamed(const std::string& name) const {
+  auto it = objectsByName_.find(name);
+  return it == objectsByName_.end() ? nullptr : &it->second;
+}
+
+void Engine::IndexName(GameObject* o) {
+  auto& list = objectsByName_[o->name()];
+  auto pos = std::upper_bound(list.begin(), list.end(), o,
+                              [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  list.insert(pos, o);
+}
+
+void Engine::UnindexName(GameObject* o) {
+  auto it = objectsByName_.find(o->name());
+  if (it == objectsByName_.end()) return;
+  std::erase(it->second, o);
+  if (it->second.empty()) objectsByName_.erase(it);
+}
+
+void Engine::EraseDestroyedObjects() {
+  for (auto& o : objects_)
+    if (o->destroyPending()) UnindexName(o.get());
+  std::erase_if(objects_, [](auto& o) { return o->destroyPending(); });
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {
@@ -67,7 +98,7 @@ std::vector<GameObject*> Engine::RootObjects() const {
   return out;
 }
 
-std::vector<Component*>& Engine::StepList(unsigned char step) {
+SnapshotList<Component*>& Engine::StepList(unsigned char step) {
   return step == Component::kFixedUpdateStep  ? stepLists_[0]
          : step == Component::kUpdateStep     ? stepLists_[1]
          : step == Component::kLateUpdateStep ? stepLists_[2]
@@ -77,7 +108,8 @@ std::vector<Component*>& Engine::StepList(unsigned char step) {
 void Engine::Register(Component* c) {
   c->seq_ = nextSeq_++;
   const int order = c->ExecutionOrder();
-  auto insert = [c, order](std::vector<Component*>& list) {
+  auto insert = [c, order](SnapshotList<Component*>& snapshotList) {
+    std::vector<Component*>& list = snapshotList.edit();
     auto pos = std::upper_bound(list.begin(), list.end(), c, [order](Component* a, Component* b) {
       int ob = b->ExecutionOrder();
       return order < ob || (order == ob && a->seq_ < b->seq_);
@@ -90,8 +122,9 @@ void Engine::Register(Component* c) {
 }
 
 void Engine::Unregister(Component* c) {
-  std::erase(components_, c);
-  for (auto& list : stepLists_) std::erase(list, c);
+  std::erase(components_.edit(), c);
+  for (unsigned char step : {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep})
+    if (c->steps_ & step) std::erase(StepList(step).edit(), c);
   std::erase(pendingStart_, c);
   for (auto& t : timers_)
     if (t.owner == c) t.cancelled = true;
@@ -118,8 +151,8 @@ void Engine::RunStarts() {
 
 template <class F>
 void Engine::ForEachRunnable(F&& f, unsigned char step) {
-  auto snapshot = StepList(step);
-  for (auto* c : snapshot) {
+  const auto snapshot = StepList(step).snapshot();
+  for (auto* c : *snapshot) {
     if (c->destroyPending() || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
   }
@@ -192,8 +225,7 @@ void Engine::DestroyNow(GameObject* obj) {
     }
     ForEachSubsystem([g](Subsystem& s) { s.ObjectDestroyed(*g); });
   }
-  if (Transform* p = obj->transform().parent()) std::erase(p->children_, &obj->transform());
-  obj->transform().parent_ = nullptr;
+  obj->transform().Detach();
   for (auto* g : tree) {
     g->MarkDestroyPending();
     g->components_.clear();
@@ -224,7 +256,7 @@ void Engine::DestroyPending() {
       any = true;
     }
   }
-  if (any) std::erase_if(objects_, [](auto& o) { return o->destroyPending(); });
+  if (any) EraseDestroyedObjects();
 }
 
 void Engine::LoadPendingScene() {
@@ -237,7 +269,7 @@ void Engine::LoadPendingScene() {
   for (auto* r : roots) r->MarkDestroyPending();
   for (auto* r : roots) DestroyNow(r);
   DestroyPending();
-  std::erase_if(objects_, [](auto& o) { return o->destroyPending(); });
+  EraseDestroyedObjects();
   auto& entry = scenes_.buildList[static_cast<size_t>(index)];
   scenes_.active = {entry.name, index};
   log_.Write(LogLevel::Info, "scene loaded: " + entry.name);

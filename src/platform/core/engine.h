@@ -47,6 +47,25 @@ class Subsystem {
   virtual int Order() const { return 0; }
 };
 
+// A list the frame loop walks while its entries may change: a walk holds the
+// list as it was when the walk began (a shared snapshot), and a change made
+// while a walk holds it copies it first. A frame thus copies a list only when
+// it changes during a walk, not once per walk.
+template <class T>
+class SnapshotList {
+ public:
+  using Snapshot = std::shared_ptr<const std::vector<T>>;
+  Snapshot snapshot() const { return items_; }
+  const std::vector<T>& items() const { return *items_; }
+  std::vector<T>& edit() {
+    if (items_.use_count() > 1) items_ = std::make_shared<std::vector<T>>(*items_);
+    return *items_;
+  }
+
+ private:
+  std::shared_ptr<std::vector<T>> items_ = std::make_shared<std::vector<T>>();
+};
+
 class Engine {
  public:
   Engine();
@@ -125,6 +144,12 @@ class Engine {
   };
 
   GameObject* NewObject(const std::string& name, GameObject* parent);
+  // Objects by name, for Find: each list in creation order, as objects_ is.
+  const std::vector<GameObject*>* ObjectsNamed(const std::string& name) const;
+  void IndexName(GameObject* o);
+  void UnindexName(GameObject* o);
+  // Drops the objects marked destroyed from objects_ and the name index.
+  void EraseDestroyedObjects();
   void Register(Component* c);
   void Unregister(Component* c);
   void RunStarts();
@@ -141,9 +166,9 @@ class Engine {
   void SortSubsystems();
   template <class F>
   void ForEachSubsystem(F&& f) {
-    // Over a copy: a hook may add a subsystem (facades create theirs on first use).
-    auto list = sortedSubsystems_;
-    for (auto* s : list) f(*s);
+    // Over a snapshot: a hook may add a subsystem (facades create theirs on first use).
+    const auto list = sortedSubsystems_.snapshot();
+    for (auto* s : *list) f(*s);
   }
   // Runs one step of a component; an error ends that step only, with a log line.
   template <class F>
@@ -161,11 +186,13 @@ class Engine {
   RandomGenerator random_;
   SceneManagerState scenes_;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  std::unordered_map<std::string, std::vector<GameObject*>> objectsByName_;
+  long long nextObjectSeq_ = 1;
   // Components by (ExecutionOrder, creation): the order of every phase.
-  std::vector<Component*> components_;
+  SnapshotList<Component*> components_;
   // The same order, per step, holding only the components whose type overrides it.
-  std::vector<Component*> stepLists_[3];
-  std::vector<Component*>& StepList(unsigned char step);
+  SnapshotList<Component*> stepLists_[3];
+  SnapshotList<Component*>& StepList(unsigned char step);
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -174,7 +201,16 @@ class Engine {
   std::vector<Routine> routines_;
   long long nextSeq_ = 1;
   std::map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
-  std::vector<Subsystem*> sortedSubsystems_;
+  // The same by a number per type (SubsystemSlot), so that Get is an index:
+  // facades ask for their subsystem many times a frame.
+  std::vector<Subsystem*> subsystemSlots_;
+  static size_t NextSubsystemSlot();
+  template <class T>
+  static size_t SubsystemSlot() {
+    static const size_t slot = NextSubsystemSlot();
+    return slot;
+  }
+  SnapshotList<Subsystem*> sortedSubsystems_;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> mainThreadQueue_;
   Engine* previous_ = nullptr;
@@ -187,14 +223,17 @@ T& Engine::AddSubsystem(Args&&... args) {
   auto p = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *p;
   subsystems_[std::type_index(typeid(T))] = std::move(p);
+  const size_t slot = SubsystemSlot<T>();
+  if (slot >= subsystemSlots_.size()) subsystemSlots_.resize(slot + 1, nullptr);
+  subsystemSlots_[slot] = &ref;
   SortSubsystems();
   return ref;
 }
 
 template <class T>
 T* Engine::Get() const {
-  auto it = subsystems_.find(std::type_index(typeid(T)));
-  return it == subsystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  const size_t slot = SubsystemSlot<T>();
+  return slot < subsystemSlots_.size() ? static_cast<T*>(subsystemSlots_[slot]) : nullptr;
 }
 
 }  // namespace vt

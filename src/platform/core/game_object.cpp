@@ -1,7 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #include "platform/core/engine.h"
 
@@ -10,10 +10,13 @@ namespace vt {
 // ---- Transform ----
 
 Transform* Transform::Find(const std::string& path) const {
+  // One name per "/"-separated part; a "/" at the very end adds no empty part.
   const Transform* cur = this;
-  std::stringstream ss(path);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  const std::string_view all(path);
+  for (size_t at = 0; at < all.size();) {
+    const size_t end = std::min(all.find('/', at), all.size());
+    const std::string_view part = all.substr(at, end - at);
+    at = end + 1;
     const Transform* next = nullptr;
     for (auto* c : cur->children_)
       if (!c->owner_->destroyPending() && c->owner_->name() == part) {
@@ -34,10 +37,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
-  parent_ = parent;
-  Touch();
-  if (parent_) parent_->children_.push_back(this);
+  Detach();
+  Attach(parent);
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
@@ -47,6 +48,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   bool nowActive = owner_->activeInHierarchy();
   if (wasActive != nowActive) owner_->ActivationChanged(nowActive);
+}
+
+void Transform::Attach(Transform* parent) {
+  parent_ = parent;
+  Touch();
+  if (!parent_) return;
+  parent_->children_.push_back(this);
+  if (watched_) AddWatches(parent_, watched_);
+}
+
+void Transform::Detach() {
+  if (!parent_) return;
+  if (watched_) AddWatches(parent_, -watched_);
+  std::erase(parent_->children_, this);
+  parent_ = nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
@@ -162,12 +178,7 @@ void GameObject::CollectClone(GameObject* parent, std::unordered_map<const GameO
   copy->transform_.localPosition_ = transform_.localPosition_;
   copy->transform_.localRotation_ = transform_.localRotation_;
   copy->transform_.localScale_ = transform_.localScale_;
-  copy->transform_.Touch();
-  if (parent) {
-    copy->transform_.parent_ = &parent->transform_;
-    copy->transform_.Touch();
-    parent->transform_.children_.push_back(&copy->transform_);
-  }
+  copy->transform_.Attach(parent ? &parent->transform_ : nullptr);
   map[this] = copy;
   for (auto& c : components_) {
     if (c->destroyPending()) continue;
@@ -191,11 +202,7 @@ GameObject* GameObject::Instantiate(const GameObject& source, GameObject* parent
   };
   for (auto& [src, copy] : map)
     for (auto& c : copy->components_) c->OnCloned(lookup);
-  if (parent) {
-    root->transform_.parent_ = &parent->transform_;
-    root->transform_.Touch();
-    parent->transform_.children_.push_back(&root->transform_);
-  }
+  if (parent) root->transform_.Attach(&parent->transform_);
   if (source.activeSelf_) root->SetActive(true);
   return root;
 }
@@ -254,15 +261,24 @@ GameObject* GameObject::Find(const std::string& name) {
           return t->owner_;
     return nullptr;
   }
-  for (auto& o : e->objects())
-    if (!o->destroyPending() && o->name_ == name && o->activeInHierarchy()) return o.get();
+  if (const auto* named = e->ObjectsNamed(name))
+    for (GameObject* o : *named)
+      if (!o->destroyPending() && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 GameObject* GameObject::FindIncludingInactive(const std::string& name) {
-  for (auto& o : Engine::Current()->objects())
-    if (!o->destroyPending() && o->name_ == name) return o.get();
+  if (const auto* named = Engine::Current()->ObjectsNamed(name))
+    for (GameObject* o : *named)
+      if (!o->destroyPending()) return o;
   return nullptr;
+}
+
+void GameObject::setName(std::string n) {
+  if (n == name_) return;
+  engine_->UnindexName(this);
+  name_ = std::move(n);
+  engine_->IndexName(this);
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {

@@ -92,11 +92,32 @@ class Transform {
   uint64_t changeStamp() const { return stamp_; }
   uint64_t worldChangeStamp() const;
 
+  // Watching, for caches of many world poses that seldom move (physics
+  // watches its static colliders): watchClock() grows whenever the world
+  // pose of any watched transform may have changed, so while it stands
+  // still none of them need checking. Every Watch is paired with an Unwatch.
+  void Watch() { AddWatches(this, 1); }
+  void Unwatch() { AddWatches(this, -1); }
+  static uint64_t watchClock() { return watchClock_; }
+
  private:
-  void Touch() { stamp_ = ++stampClock_; }
+  void Touch() {
+    stamp_ = ++stampClock_;
+    if (watched_) ++watchClock_;
+  }
+  // Adds n to the watch count of `from` and every transform above it.
+  static void AddWatches(Transform* from, int n) {
+    for (Transform* t = from; t; t = t->parent_) t->watched_ += n;
+  }
+  // Links to `parent` (or none) as its last child, carrying the watches along.
+  void Attach(Transform* parent);
+  void Detach();
   // One clock for all transforms: stamps are only ever compared.
   static inline uint64_t stampClock_ = 0;
+  static inline uint64_t watchClock_ = 0;
   uint64_t stamp_ = 0;
+  // Watched transforms in this one's subtree, itself included.
+  int watched_ = 0;
   // The world matrix as of worldChangeStamp() == cachedStamp_.
   mutable glm::mat4 cachedWorld_{1};
   mutable uint64_t cachedStamp_ = ~uint64_t{0};
@@ -138,7 +159,7 @@ class GameObject final : public Object {
   static GameObject* FindIncludingInactive(const std::string& name);
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
@@ -177,6 +198,7 @@ class GameObject final : public Object {
 
   Engine* engine_;
   std::string name_;
+  long long seq_ = 0;  // creation order, for the engine's lookups by name
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -80,6 +80,7 @@ struct ColliderRecord {
   ObjectRecord objectRecord;
   bool rayIndexed = false;                               // a static object in staticRays
   std::unique_ptr<RayGrid> rayGrid;                      // static meshes and height fields: what rays walk instead
+  bool watching = false;                                 // a static: its transform is watched
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
   Vec3 syncedScale{1};
@@ -297,6 +298,9 @@ struct PhysicsWorld::Impl {
   }
   void FlushPending();
   void SyncTransforms();
+  // Transform::watchClock() when the static colliders were last checked:
+  // while it stands still none of them has moved.
+  uint64_t staticsCheckedAt = ~uint64_t{0};
 
   // Bodies.
   void RebuildBody(detail::BodyRecord* b);

@@ -229,6 +229,10 @@ void PhysicsWorld::Impl::FlushPending() {
 
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord* c) {
   UnindexForRays(c);
+  if (c->watching) {
+    c->watching = false;
+    c->go->transform().Unwatch();
+  }
   if (c->object) {
     world->removeCollisionObject(c->object.get());
     c->object.reset();
@@ -263,6 +267,8 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord* c) {
   // Static objects sleep: Bullet leaves their bounds alone until we move them.
   co->setActivationState(ISLAND_SLEEPING);
   IndexForRays(c);
+  c->watching = true;
+  t.Watch();
   MarkStaticsChanged();
 }
 
@@ -518,6 +524,10 @@ void PhysicsWorld::Impl::SyncTransforms() {
       MoveTriggers(b);
     }
   }
+  // Static colliders are checked only when a watched transform (theirs, or
+  // one above it) has changed since the last check: most steps none has.
+  if (Transform::watchClock() == staticsCheckedAt) return;
+  staticsCheckedAt = Transform::watchClock();
   for (auto& cp : colliders) {
     ColliderRecord* c = cp.get();
     if (!c->object || c->body) continue;

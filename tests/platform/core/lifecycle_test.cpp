@@ -88,6 +88,39 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
   EXPECT_TRUE(engine().objects().empty());
 }
 
+TEST_F(LifecycleTest, FindByNameTakesTheFirstLiveObjectInCreationOrderThroughRenames) {
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B");
+  auto* c = GameObject::Create("A");
+  EXPECT_EQ(GameObject::Find("A"), a);
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::Find("A"), c);
+  EXPECT_EQ(GameObject::FindIncludingInactive("A"), a);
+  // A renamed object is found under its new name, in its place by creation.
+  b->setName("A");
+  EXPECT_EQ(GameObject::Find("A"), b);
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
+  GameObject::Destroy(b);
+  EXPECT_EQ(GameObject::Find("A"), c);
+  Frames(1);
+  EXPECT_EQ(GameObject::Find("A"), c);
+  c->setName("C");
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+  EXPECT_EQ(GameObject::Find("C"), c);
+  EXPECT_EQ(GameObject::FindIncludingInactive("A"), a);
+
+  // Paths: one name per part; a "/" at the very end adds none.
+  auto* p = GameObject::Create("P");
+  auto* q = GameObject::Create("Q", p);
+  auto* r = GameObject::Create("R", q);
+  EXPECT_EQ(p->transform().Find("Q/R"), &r->transform());
+  EXPECT_EQ(p->transform().Find("Q/R/"), &r->transform());
+  EXPECT_EQ(p->transform().Find(""), &p->transform());
+  EXPECT_EQ(p->transform().Find("Q//R"), nullptr);
+  EXPECT_EQ(p->transform().Find("Q/S"), nullptr);
+  EXPECT_EQ(GameObject::Find("P/Q/R"), r);
+}
+
 // A component that registers itself as the shared instance, as managers do.
 class Manager : public Component {
  public:

@@ -70,3 +70,57 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheHierarchy) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(TransformTest, WatchClockMovesOnlyWhenAWatchedWorldPoseMayHaveChanged) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root);
+  auto* leaf = GameObject::Create("leaf", mid);
+  auto* below = GameObject::Create("below", leaf);
+  auto* other = GameObject::Create("other");
+  leaf->transform().Watch();
+  uint64_t last = Transform::watchClock();
+  auto moved = [&last] {
+    const bool m = Transform::watchClock() != last;
+    last = Transform::watchClock();
+    return m;
+  };
+  // A change at the watched transform or above it counts...
+  root->transform().setPosition({1, 0, 0});
+  EXPECT_TRUE(moved());
+  mid->transform().setLocalEulerAngles({0, 90, 0});
+  EXPECT_TRUE(moved());
+  leaf->transform().setLocalScale(Vec3(2));
+  EXPECT_TRUE(moved());
+  // ...one below it or beside it does not.
+  below->transform().setLocalPosition({0, 1, 0});
+  other->transform().setPosition({0, 1, 0});
+  EXPECT_FALSE(moved());
+  // Reparenting carries the watch to the new parents and off the old ones.
+  mid->transform().SetParent(&other->transform());
+  EXPECT_TRUE(moved());
+  root->transform().setPosition({2, 0, 0});
+  EXPECT_FALSE(moved());
+  other->transform().setPosition({0, 2, 0});
+  EXPECT_TRUE(moved());
+  // A copy of a watched tree is not watched.
+  GameObject* copy = GameObject::Instantiate(*mid);
+  copy->transform().setPosition({5, 0, 0});
+  EXPECT_FALSE(moved());
+  // Destroying the watched tree takes its watch off what held it.
+  GameObject::Destroy(mid);
+  Frames(1);
+  other->transform().setPosition({0, 3, 0});
+  EXPECT_FALSE(moved());
+  // And an unwatched transform counts no more.
+  auto* solo = GameObject::Create("solo");
+  solo->transform().Watch();
+  solo->transform().Unwatch();
+  solo->transform().setPosition({1, 1, 1});
+  EXPECT_FALSE(moved());
+}
+
+}  // namespace
+}  // namespace vt

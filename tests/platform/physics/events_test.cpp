@@ -254,6 +254,39 @@ TEST_F(EventsTest, StaticColliderFollowsItsTransformAndGetColliderFindsIt) {
   EXPECT_EQ(Physics::GetCollider(*GameObject::Create("empty")), nullptr);
 }
 
+// Static colliders are checked only when a transform at or above one of them
+// changed: every such change must still reach physics.
+TEST_F(EventsTest, StaticColliderFollowsEveryMoveAboveItUntilItIsGone) {
+  auto* holder = GameObject::Create("Holder");
+  auto* wall = Box("Wall", {0, 0, 10}, Vec3(2), holder);
+  auto distance = [] {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100) ? hit.distance : -1.f;
+  };
+  Steps(1);
+  EXPECT_NEAR(distance(), 9, 1e-3f);
+  holder->transform().setPosition({0, 0, 10});
+  Steps(1);
+  EXPECT_NEAR(distance(), 19, 1e-3f);
+  auto* carrier = GameObject::Create("Carrier");
+  carrier->transform().setPosition({0, 0, -5});
+  wall->transform().SetParent(&carrier->transform(), false);
+  Steps(1);
+  EXPECT_NEAR(distance(), 4, 1e-3f);
+  carrier->transform().setPosition({0, 0, 30});
+  Steps(3);
+  EXPECT_NEAR(distance(), 39, 1e-3f);
+  holder->transform().setPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(distance(), 39, 1e-3f);
+  GameObject::Destroy(carrier);
+  Steps(1);
+  EXPECT_EQ(distance(), -1.f);
+  holder->transform().setPosition({0, 0, 1});
+  Steps(1);
+  EXPECT_EQ(distance(), -1.f);
+}
+
 TEST_F(EventsTest, CopiesOfATemplateCollideOnTheirOwn) {
   auto* tmpl = Box("Crate", {0, 5, 0}, Vec3(1));
   Body(tmpl, 5);
