@@ -40,12 +40,6 @@ TEST_F(TransformTest, ParentingComposesAndLocalFrameInverts) {
   EXPECT_EQ(c->Path(), "p/c");
 }
 
-}  // namespace
-}  // namespace vt
-
-namespace vt {
-namespace {
-
 TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheHierarchy) {
   auto* root = GameObject::Create("root");
   auto* mid = GameObject::Create("mid", root);
@@ -67,12 +61,6 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheHierarchy) {
   root->transform().Translate({1, 0, 0}, true);
   ExpectNear(copy->transform().position(), {6, 0, 0});
 }
-
-}  // namespace
-}  // namespace vt
-
-namespace vt {
-namespace {
 
 TEST_F(TransformTest, WatchClockMovesOnlyWhenAWatchedWorldPoseMayHaveChanged) {
   auto* root = GameObject::Create("root");
