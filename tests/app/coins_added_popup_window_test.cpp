@@ -13,6 +13,7 @@
 #include "ads/coins_added_popup.h"
 #include "ads/engagement_popups.h"
 #include "app/screenshot.h"
+#include "app/window_input.h"
 #include "app/window_run.h"
 #include "platform/core/scene_manager.h"
 #include "platform/java/publisher_sdk_desktop.h"
@@ -36,11 +37,7 @@ Rgb At(const Picture& p, int x, int y) {
 
 class CoinsAddedPopupWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-  }
+  static void SetUpTestSuite() { test::UseOffscreenWindowWithoutDisplay(); }
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("vt-coins-popup-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -98,23 +95,7 @@ TEST_F(CoinsAddedPopupWindowTest, DelayedRewardOpensThePopupOverTheGameAndTheMou
   EXPECT_LT(corner.r + corner.g + corner.b, 3 * 80);
 
   // A click on the close button, sent as SDL events.
-  const Vec2 c = popup->CloseBtn->GetComponent<UIRect>()->CanvasCenter();
-  for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEMOTION), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN),
-                      static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(c.x);
-      e.motion.y = static_cast<int>(c.y);
-    } else {
-      e.button.x = static_cast<int>(c.x);
-      e.button.y = static_cast<int>(c.y);
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-    run.Frame(1 / 60.f);
-  }
+  test::ClickCanvas(run, popup->CloseBtn->GetComponent<UIRect>()->CanvasCenter());
   EXPECT_FALSE(popup->isOpen());
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/race_run.h"
+#include "app/window_input.h"
 #include "app/window_run.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -42,33 +43,11 @@ void Key(SDL_Scancode key, bool down) {
 void Click(WindowRun& run, const char* path) {
   GameObject* g = GameObject::Find(path);
   ASSERT_NE(g, nullptr) << path;
-  int w = 0, h = 0;
-  run.window().Size(&w, &h);
-  Vec2 screen = CanvasViewport::For({static_cast<float>(w), static_cast<float>(h)})
-                    .CanvasToScreen(g->GetComponent<UIRect>()->CanvasCenter());
-  const int x = static_cast<int>(screen.x), y = static_cast<int>(static_cast<float>(h) - screen.y);
-  for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEMOTION), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN),
-                      static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-    SDL_Event e{};
-    e.type = type;
-    e.motion.x = e.button.x = x;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.x = x;
-      e.button.y = y;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    Push(e);
-    run.Frame(1 / 60.f);
-  }
+  test::ClickCanvas(run, g->GetComponent<UIRect>()->CanvasCenter());
 }
 
 TEST(ReplayWindowTest, AWindowedRaceReplaysWithoutAWindowAsItWasPlayed) {
-  if (const char* display = std::getenv("DISPLAY"); !display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  test::UseOffscreenWindowWithoutDisplay();
   const fs::path dir = fs::temp_directory_path() / ("vt-replay-window-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   test::ResetSharedState();

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/screenshot.h"
+#include "app/window_input.h"
 #include "app/window_run.h"
 #include "platform/java/publisher_sdk_desktop.h"
 #include "platform/net/picture_decode.h"
@@ -25,12 +26,7 @@ namespace {
 
 class WindowSmokeTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // No X server: Mesa renders into SDL's offscreen windows through EGL.
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-  }
+  static void SetUpTestSuite() { test::UseOffscreenWindowWithoutDisplay(); }
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("vt-window-" + std::to_string(::getpid()) + "-" +
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -40,31 +36,6 @@ class WindowSmokeTest : public ::testing::Test {
     options.seed = 7;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-
-  // Presses and releases the left button at a canvas point, as SDL reports
-  // it: window pixels from the top-left.
-  static void ClickCanvas(WindowRun& run, Vec2 canvas) {
-    int w = 0, h = 0;
-    run.window().Size(&w, &h);
-    Vec2 screen = CanvasViewport::For({static_cast<float>(w), static_cast<float>(h)}).CanvasToScreen(canvas);
-    int x = static_cast<int>(screen.x), y = static_cast<int>(static_cast<float>(h) - screen.y);
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEMOTION), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN),
-                        static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      }
-      SDL_PushEvent(&e);
-      run.Frame(1 / 60.f);  // one event a frame, as a real click spans frames
-    }
-  }
 
   std::filesystem::path dir;
   Options options;
@@ -89,7 +60,7 @@ TEST_F(WindowSmokeTest, RaceIsDrawnAndThePauseButtonOpensThePausePage) {
   ASSERT_NE(pause, nullptr);
   auto& pages = PageLog::Of(run.engine());
   EXPECT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 0);
-  ClickCanvas(run, pause->GetComponent<UIRect>()->CanvasCenter());
+  test::ClickCanvas(run, pause->GetComponent<UIRect>()->CanvasCenter());
   for (int i = 0; i < 5; ++i) run.Frame(1 / 60.f);
   EXPECT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 1);
   GameObject* page = GameObject::FindIncludingInactive("PausePage");
@@ -104,7 +75,7 @@ TEST_F(WindowSmokeTest, RaceIsDrawnAndThePauseButtonOpensThePausePage) {
     run.Frame(1 / 60.f);
     GameObject* close = GameObject::Find("AdOverlay/Interstitial/Close");
     ASSERT_NE(close, nullptr);
-    ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
+    test::ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
     EXPECT_FALSE(sdk->showing());
   }
 }
@@ -116,7 +87,7 @@ TEST_F(WindowSmokeTest, LosingTheFocusPausesTheRace) {
   for (int i = 0; i < 30; ++i) run.Frame(1 / 60.f);
   // Out of the shield offer first: a pause is not taken over it.
   if (GameObject* close = GameObject::Find("RaceCanvas/ShieldPopup/Close"))
-    ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
+    test::ClickCanvas(run, close->GetComponent<UIRect>()->CanvasCenter());
   for (int i = 0; i < 30; ++i) run.Frame(1 / 60.f);
   auto& pages = PageLog::Of(run.engine());
   ASSERT_EQ(std::count(pages.opened().begin(), pages.opened().end(), "PausePage"), 0);
