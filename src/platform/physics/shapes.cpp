@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/mesh_tree.h"
 #include "platform/physics/world_impl.h"
 
 namespace vt {
@@ -21,6 +22,7 @@ constexpr float kPi = 3.14159265358979f;
 struct SharedMesh {
   std::shared_ptr<const PhysicsMesh> source;
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
+  std::unique_ptr<btOptimizedBvh> tree;  // the shape walks it
   std::unique_ptr<btBvhTriangleMeshShape> shape;
   std::unique_ptr<GroundBound> bound;  // the shape points to it
 };
@@ -167,7 +169,13 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord* c, const Vec3& rawScale) {
             mesh->triangleCount(), reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data())),
             static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh->vertices.size()),
             reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh->vertices.data())), static_cast<int>(sizeof(Vec3)));
-        shared->shape = std::make_unique<btBvhTriangleMeshShape>(shared->arrays.get(), true, true);
+        // The bounds and tree Bullet would work out itself, made cheaper (mesh_tree.h).
+        btVector3 boundsLo, boundsHi;
+        MeshBounds(*mesh, boundsLo, boundsHi);
+        shared->arrays->setPremadeAabb(boundsLo, boundsHi);
+        shared->shape = std::make_unique<btBvhTriangleMeshShape>(shared->arrays.get(), true, false);
+        shared->tree = BuildMeshTree(*mesh, boundsLo, boundsHi);
+        shared->shape->setOptimizedBvh(shared->tree.get());
         shared->bound = std::make_unique<GroundBound>(*shared->shape);
         shared->shape->setUserPointer(shared->bound.get());
         meshCache[mesh.get()] = shared;
