@@ -55,7 +55,7 @@ std::string QualityName(const RenderScaleControl& scale) {
 WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::optional<replay::Replay> replay)
     : options_(options), renderScale_(options.window.renderScale) {
   if (replay) options_.replay = options_.replay.value_or("replay");
-  music_ = synth::MakeMusicInBackground();
+  music_ = synth::MakeSoundsInBackground();
   WindowConfig config;
   config.width = options.window.width;
   config.height = options.window.height;

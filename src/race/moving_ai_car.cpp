@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/synth_clips.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -34,24 +34,6 @@ bool Tagged(const GameObject* g, const char* tag) { return g && g->CompareTag(ta
 float YawDifference(float a, float b) {
   float d = std::fmod(std::abs(a - b), 360.f);
   return d > 180 ? 360 - d : d;
-}
-
-// A low engine hum that loops cleanly (whole cycles of each partial).
-AudioClipPtr EngineLoop() {
-  static const AudioClipPtr clip = [] {
-    constexpr int kRate = 22050;
-    constexpr int kSamples = kRate / 2;
-    std::vector<float> s(kSamples);
-    constexpr double kTau = 2 * std::numbers::pi;
-    for (int i = 0; i < kSamples; ++i) {
-      double t = static_cast<double>(i) / kRate;
-      double v = 0.45 * std::sin(kTau * 56 * t) + 0.25 * std::sin(kTau * 112 * t) + 0.12 * std::sin(kTau * 168 * t) +
-                 0.08 * std::sin(kTau * 28 * t);
-      s[static_cast<size_t>(i)] = static_cast<float>(v * (0.85 + 0.15 * std::sin(kTau * 8 * t)));
-    }
-    return AudioClip::Create("traffic_engine", kRate, std::move(s));
-  }();
-  return clip;
 }
 
 void PlayLoop(AudioSource* source, const AudioClipPtr& clip, float volume, float minDistance, float maxDistance) {
@@ -440,7 +422,7 @@ MovingAICar* AddTrafficDriver(GameObject& trafficTemplate, const std::vector<Col
   engine->playOnAwake = false;
   engine->spatialBlend = 1;
   car->Thisaudio = engine;
-  car->Vehiclesound = EngineLoop();
+  car->Vehiclesound = synth::TrafficHum();
   return car;
 }
 

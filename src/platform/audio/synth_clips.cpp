@@ -146,11 +146,10 @@ std::vector<float> Music(const Tune& tune) {
   return s;
 }
 
-AudioClipPtr Make(const char* name, std::vector<float> s) { return AudioClip::Create(name, kRate, std::move(s)); }
-
-// A clean beep of `length` seconds.
+// A clean beep of `length` seconds, and a short silence after it.
+constexpr double kBeepTail = 0.02;
 std::vector<float> Beep(int midi, double length, double decay, float peak) {
-  std::vector<float> s = Silence(length + 0.02);
+  std::vector<float> s = Silence(length + kBeepTail);
   AddNote(s, midi, 0, length, 0.6f, {1, 0.2f}, decay, 0.003);
   Normalise(s, peak);
   return s;
@@ -169,17 +168,33 @@ AudioClipPtr LazyMusic(const char* name, const Tune& tune) {
 }
 
 AudioClipPtr BusEngine() {
-  static const AudioClipPtr clip = Make("BusEngine", Engine(38, 10, 0.5f, 11));
+  static const AudioClipPtr clip = Lazy("BusEngine", 1.0, [] { return Engine(38, 10, 0.5f, 11); });
   return clip;
 }
 
 AudioClipPtr TrafficEngine() {
-  static const AudioClipPtr clip = Make("TrafficEngine", Engine(62, 7, 0.3f, 23));
+  static const AudioClipPtr clip = Lazy("TrafficEngine", 1.0, [] { return Engine(62, 7, 0.3f, 23); });
+  return clip;
+}
+
+AudioClipPtr TrafficHum() {
+  // Half a second at half the rate: whole cycles of every partial.
+  constexpr int kHumRate = kRate / 2, kSamples = kHumRate / 2;
+  static const AudioClipPtr clip = AudioClip::CreateLazy("TrafficHum", kHumRate, kSamples, [] {
+    std::vector<float> s(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+      double t = static_cast<double>(i) / kHumRate;
+      double v = 0.45 * std::sin(kTau * 56 * t) + 0.25 * std::sin(kTau * 112 * t) + 0.12 * std::sin(kTau * 168 * t) +
+                 0.08 * std::sin(kTau * 28 * t);
+      s[static_cast<size_t>(i)] = static_cast<float>(v * (0.85 + 0.15 * std::sin(kTau * 8 * t)));
+    }
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr Siren() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Siren", 2.0, [] {
     // 700 Hz and 950 Hz for half a second each: whole cycles, so the loop joins.
     std::vector<float> s = Silence(2.0);
     double phase = 0;
@@ -191,13 +206,13 @@ AudioClipPtr Siren() {
       s[i] = static_cast<float>(v);
     }
     Normalise(s, 0.7f);
-    return Make("Siren", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr Click() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Click", 0.05, [] {
     std::vector<float> s = Silence(0.05);
     for (size_t i = 0; i < s.size(); ++i) {
       double t = static_cast<double>(i) / kRate;
@@ -205,8 +220,8 @@ AudioClipPtr Click() {
                                 std::sin(kTau * 900 * t) * std::exp(-t * 80) * 0.5);
     }
     Normalise(s, 0.6f);
-    return Make("Click", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
@@ -256,7 +271,7 @@ AudioClipPtr Shuffle() {
 }
 
 AudioClipPtr Crash() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Crash", 0.7, [] {
     // A thud under a burst of noise that dies away, with a rattle of metal.
     std::vector<float> s = Silence(0.7);
     Noise n;
@@ -270,13 +285,13 @@ AudioClipPtr Crash() {
       s[i] = static_cast<float>(thud * 0.9 + low * 2.2 * std::exp(-t * 6) + rattle);
     }
     Normalise(s, 0.9f);
-    return Make("Crash", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr Booster() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Booster", 0.9, [] {
     // A whoosh: noise through a sweep that rises, with a climbing tone.
     std::vector<float> s = Silence(0.9);
     Noise n;
@@ -294,13 +309,13 @@ AudioClipPtr Booster() {
       s[i] = static_cast<float>((high * 3 + std::sin(phase) * 0.4) * env);
     }
     Normalise(s, 0.8f);
-    return Make("Booster", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr Shield() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("Shield", 1.2, [] {
     // A shimmering chord that swells and settles.
     std::vector<float> s = Silence(1.2);
     for (int midi : {76, 83, 88}) AddNote(s, midi, 0, 1.2, 0.35f, {1, 0.3f, 0.1f}, 0.7, 0.15);
@@ -309,23 +324,23 @@ AudioClipPtr Shield() {
       s[i] *= static_cast<float>(0.75 + 0.25 * std::sin(kTau * 9 * t));
     }
     Normalise(s, 0.7f);
-    return Make("Shield", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
 AudioClipPtr CountdownBeep() {
-  static const AudioClipPtr clip = Make("CountdownBeep", Beep(81, 0.18, 0.5, 0.7f));
+  static const AudioClipPtr clip = Lazy("CountdownBeep", 0.18 + kBeepTail, [] { return Beep(81, 0.18, 0.5, 0.7f); });
   return clip;
 }
 
 AudioClipPtr StartBeep() {
-  static const AudioClipPtr clip = Make("StartBeep", Beep(93, 0.55, 0.8, 0.75f));
+  static const AudioClipPtr clip = Lazy("StartBeep", 0.55 + kBeepTail, [] { return Beep(93, 0.55, 0.8, 0.75f); });
   return clip;
 }
 
 AudioClipPtr TyresOnGrass() {
-  static const AudioClipPtr clip = [] {
+  static const AudioClipPtr clip = Lazy("TyresOnGrass", 1.0, [] {
     // A loop of soft rustle: noise, smoothed, with a slow flutter of whole
     // cycles in one second so the loop joins.
     std::vector<float> s = Silence(1.0);
@@ -338,8 +353,8 @@ AudioClipPtr TyresOnGrass() {
       s[i] = static_cast<float>(low * (0.7 + 0.3 * std::sin(kTau * 6 * t)));
     }
     Normalise(s, 0.6f);
-    return Make("TyresOnGrass", std::move(s));
-  }();
+    return s;
+  });
   return clip;
 }
 
@@ -365,6 +380,7 @@ AudioClipPtr RaceMusic() {
 AudioClipPtr ByName(std::string_view name) {
   if (name == "BusEngine") return BusEngine();
   if (name == "TrafficEngine") return TrafficEngine();
+  if (name == "TrafficHum") return TrafficHum();
   if (name == "Siren") return Siren();
   if (name == "Click") return Click();
   if (name == "WinJingle") return WinJingle();
@@ -382,11 +398,11 @@ AudioClipPtr ByName(std::string_view name) {
   return nullptr;
 }
 
-std::thread MakeMusicInBackground() {
+std::thread MakeSoundsInBackground() {
   return std::thread([] {
-    RaceMusic()->samples();
-    MenuMusic()->samples();
-    LevelSelectionMusic()->samples();
+    for (auto clip : {RaceMusic, MenuMusic, LevelSelectionMusic, BusEngine, TrafficHum, Click, TyresOnGrass, Crash,
+                      Booster, Shield, CountdownBeep, StartBeep, Siren, WinJingle, FailJingle, Shuffle, TrafficEngine})
+      clip()->samples();
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised by code: engine loops, a siren, a click,
-// the win and fail jingles and three music loops. Each is made once per
-// program on first use and shared (clips never change). Loops join
+// the win and fail jingles and three music loops. Each clip is created once
+// per program and shared (clips never change); its samples are made when
+// first read, so a run that plays nothing aloud makes none. Loops join
 // seamlessly: their tones complete whole cycles over the loop.
 #include <string_view>
 #include <thread>
@@ -14,6 +15,8 @@ namespace vt::synth {
 AudioClipPtr BusEngine();
 // A car's lighter engine (a 1 s loop).
 AudioClipPtr TrafficEngine();
+// The traffic's low engine hum (a 0.5 s loop).
+AudioClipPtr TrafficHum();
 // A two-tone siren (a 2 s loop).
 AudioClipPtr Siren();
 // A short button click.
@@ -39,10 +42,11 @@ AudioClipPtr RaceMusic();
 // By the names above ("BusEngine", "RaceMusic", ...); null for another name.
 AudioClipPtr ByName(std::string_view name);
 
-// Makes the music loops (the slow ones to make) on a thread of its own, the
-// race's and the menu's first, so that the window's first frames need not
-// wait for them. A loop asked for before it is ready is waited for; each is
-// still made once. Join the thread before the program ends.
-std::thread MakeMusicInBackground();
+// Makes every clip's samples on a thread of its own, the music loops (the
+// slow ones to make) first, so that neither the window's first frames nor
+// the audio thread's first play of a sound wait for them. A clip asked for
+// before it is ready is waited for; each is still made once. Join the
+// thread before the program ends.
+std::thread MakeSoundsInBackground();
 
 }  // namespace vt::synth

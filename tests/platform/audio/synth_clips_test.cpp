@@ -23,9 +23,10 @@ struct ClipCase {
 
 TEST(SynthClipsTest, EveryClipIsInRangeAndLoopsJoin) {
   const ClipCase cases[] = {
-      {"BusEngine", true, 0.9f, 1.1f}, {"TrafficEngine", true, 0.9f, 1.1f},  {"Siren", true, 1.9f, 2.1f},
-      {"Click", false, 0.01f, 0.2f},   {"WinJingle", false, 1, 3},           {"FailJingle", false, 1, 3},
-      {"MenuMusic", true, 6, 20},      {"LevelSelectionMusic", true, 6, 20}, {"RaceMusic", true, 4, 20},
+      {"BusEngine", true, 0.9f, 1.1f},  {"TrafficEngine", true, 0.9f, 1.1f},  {"Siren", true, 1.9f, 2.1f},
+      {"Click", false, 0.01f, 0.2f},    {"WinJingle", false, 1, 3},           {"FailJingle", false, 1, 3},
+      {"MenuMusic", true, 6, 20},       {"LevelSelectionMusic", true, 6, 20}, {"RaceMusic", true, 4, 20},
+      {"TrafficHum", true, 0.4f, 0.6f}, {"TyresOnGrass", true, 0.9f, 1.1f},
   };
   for (const ClipCase& c : cases) {
     AudioClipPtr clip = synth::ByName(c.name);
