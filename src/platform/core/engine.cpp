@@ -22,6 +22,12 @@ Engine::~Engine() {
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().parent()) roots.push_back(o.get());
+  // No phase runs again: the run lists empty at once, so that unregistering
+  // each component finds nothing to search for it (a race's thousands of
+  // components each searched every list).
+  components_.edit().clear();
+  for (auto& list : stepLists_) list.edit().clear();
+  pendingStart_.clear();
   for (auto* r : roots) DestroyNow(r);
   objects_.clear();
   objectsByName_.clear();
