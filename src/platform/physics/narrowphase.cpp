@@ -1,12 +1,16 @@
 #include "platform/physics/narrowphase.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,24 +84,32 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
     const btCollisionObjectWrapper* boxWrap = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* groundWrap = swapped_ ? body0 : body1;
     const auto* ground = static_cast<const btConcaveShape*>(groundWrap->getCollisionShape());
-    const btScalar margin = ground->getMargin();  // each triangle's
     btPersistentManifold* manifold = triangles_.m_manifoldPtr;
     out->setPersistentManifold(manifold);
-    triangles_.setTimeStepAndCounters(margin, info, boxWrap, groundWrap, out);
     manifold->setBodies(boxWrap->getCollisionObject(), groundWrap->getCollisionObject());
-    // The manifold keeps points up to its breaking threshold apart (a query
-    // for closest points adds its own allowance); triangles are inflated by
-    // their margin.
-    const btScalar reach =
-        manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold + margin + kSlack;
-    const auto* bound = static_cast<const GroundBound*>(ground->getUserPointer());
-    if (!bound || !bound->Below(triangles_.getAabbMin(), triangles_.getAabbMax())) {
-      triangles_.Place(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()),
-                       groundWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform(), reach);
+    const btTransform boxInGround = groundWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform();
+    if (!Clear(*boxWrap->getCollisionShape(), boxInGround, *ground, *out)) {
+      const btScalar margin = ground->getMargin();  // each triangle's
+      triangles_.setTimeStepAndCounters(margin, info, boxWrap, groundWrap, out);
+      // The manifold keeps points up to its breaking threshold apart (a
+      // query for closest points adds its own allowance); triangles are
+      // inflated by their margin.
+      const btScalar reach =
+          manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold + margin + kSlack;
+      triangles_.Place(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()), boxInGround, reach);
       ground->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
+      triangles_.clearWrapperData();
     }
     out->refreshContactPoints();
-    triangles_.clearWrapperData();
+  }
+
+  // Whether a step of this algorithm would change nothing: the manifold is
+  // empty and the box (at `boxWorld`) is clear of the ground.
+  bool Quiet(const btCollisionShape& box, const btTransform& boxWorld, const btCollisionObjectWrapper& groundWrap,
+             const btManifoldResult& out) const {
+    if (triangles_.m_manifoldPtr->getNumContacts() != 0) return false;
+    const auto& ground = static_cast<const btConcaveShape&>(*groundWrap.getCollisionShape());
+    return Clear(box, groundWrap.getWorldTransform().inverse() * boxWorld, ground, out);
   }
 
   // Asked only by continuous dispatch; the world dispatches discretely.
@@ -111,6 +123,23 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   }
 
  private:
+  // Whether the ground carries a bound and the box's bounds, as the triangle
+  // walk takes them (in the ground's space, widened by the triangles'
+  // margin), lie above all of the ground beneath them: then the walk would
+  // find no triangle.
+  static bool Clear(const btCollisionShape& box, const btTransform& boxInGround, const btConcaveShape& ground,
+                    const btManifoldResult& out) {
+    const auto* bound = static_cast<const GroundBound*>(ground.getUserPointer());
+    if (!bound) return false;
+    btVector3 lo, hi;
+    box.getAabb(boxInGround, lo, hi);
+    const btScalar widen = ground.getMargin() + out.m_closestPointDistanceThreshold;
+    const btVector3 extra(widen, widen, widen);
+    hi += extra;
+    lo -= extra;
+    return bound->Below(lo, hi);
+  }
+
   BoxTriangles triangles_;
   bool swapped_;
 };
@@ -123,6 +152,139 @@ struct BoxConcaveCreate final : btCollisionAlgorithmCreateFunc {
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxConcaveAlgorithm));
     return new (mem) BoxConcaveAlgorithm(ci, body0, body1, m_swapped);
   }
+};
+
+// Bullet's compound algorithm, for a compound of one child (every body here is
+// one: its collider, set off by the centre of mass) against a shape that is
+// not a compound. Bullet walks the compound's tree of children and works out
+// the child's pose and both shapes' bounds once for the child and once more
+// for keeping its algorithm; here each is worked out once, from the same
+// arithmetic, and every test, the child algorithm's making and freeing and the
+// manifolds' refreshing come in Bullet's order, so the contacts and the
+// manifolds' lifetimes (and with them the solver's order) are Bullet's. Any
+// other compound, or a query for closest points, goes to Bullet's own step.
+ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCollisionAlgorithm {
+ public:
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+  OneChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                            const btCollisionObjectWrapper* body1, bool swapped, btManifoldArray& scratch)
+      : btCompoundCollisionAlgorithm(ci, body0, body1, swapped), scratch_(scratch) {}
+
+  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    const btCollisionObjectWrapper* compoundWrap = m_isSwapped ? body1 : body0;
+    const btCollisionObjectWrapper* otherWrap = m_isSwapped ? body0 : body1;
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const btDbvt* tree = compound->getDynamicAabbTree();
+    if (compound->getNumChildShapes() != 1 || m_childCollisionAlgorithms.size() != 1 ||
+        compound->getUpdateRevision() != m_compoundShapeRevision || !tree || !tree->m_root || !tree->m_root->isleaf() ||
+        out->m_closestPointDistanceThreshold != 0 || compoundWrap->m_preTransform || gCompoundChildShapePairCallback) {
+      btCompoundCollisionAlgorithm::processCollision(body0, body1, info, out);
+      ground_ = m_childCollisionAlgorithms.size() == 1
+                    ? dynamic_cast<BoxConcaveAlgorithm*>(m_childCollisionAlgorithms[0])
+                    : nullptr;  // Bullet's step may have made or freed it
+      return;
+    }
+    btCollisionAlgorithm*& child = m_childCollisionAlgorithms[0];
+    const btCollisionShape* childShape = compound->getChildShape(0);
+    const btCollisionShape* otherShape = otherWrap->getCollisionShape();
+    const btTransform& compoundWorld = compoundWrap->getWorldTransform();
+
+    // The points kept from the last step follow the bodies first.
+    if (child) {
+      scratch_.resize(0);
+      child->getAllContactManifolds(scratch_);
+      for (int m = 0; m < scratch_.size(); ++m)
+        if (scratch_[m]->getNumContacts()) {
+          out->setPersistentManifold(scratch_[m]);
+          out->refreshContactPoints();
+          out->setPersistentManifold(nullptr);
+        }
+      scratch_.resize(0);
+    }
+
+    // The bounds test in world space, which decides both whether the child
+    // is processed (after the tree's test) and whether its algorithm is kept.
+    bool bounded = false, overlap = false;
+    btTransform childWorld;
+    auto testBounds = [&] {
+      childWorld = compoundWorld * compound->getChildTransform(0);
+      btVector3 childLo, childHi, otherLo, otherHi;
+      childShape->getAabb(childWorld, childLo, childHi);
+      otherShape->getAabb(otherWrap->getWorldTransform(), otherLo, otherHi);
+      overlap = TestAabbAgainstAabb2(childLo, childHi, otherLo, otherHi);
+      bounded = true;
+    };
+
+    // A box over the ground with no contacts: processing it would change
+    // nothing, so only whether its algorithm is kept is left to decide.
+    bool quiet = false;
+    if (child && ground_) {
+      testBounds();
+      quiet = ground_->Quiet(*childShape, childWorld, *otherWrap, *out);
+    }
+
+    // The tree's test: the other shape's bounds in the compound's space
+    // against the child's.
+    bool inTree = false;
+    if (!quiet) {
+      btVector3 lo, hi;
+      otherShape->getAabb(compoundWorld.inverse() * otherWrap->getWorldTransform(), lo, hi);
+      inTree = Intersect(tree->m_root->volume, btDbvtVolume::FromMM(lo, hi));
+    }
+
+    if (inTree) {
+      if (!bounded) testBounds();
+      if (overlap) {
+        btCollisionObjectWrapper childWrap(compoundWrap, childShape, compoundWrap->getCollisionObject(), childWorld,
+                                           compound->getChildTransform(0), -1, 0);
+        if (!child) {
+          child = m_dispatcher->findAlgorithm(&childWrap, otherWrap, m_sharedManifold, BT_CONTACT_POINT_ALGORITHMS);
+          ground_ = dynamic_cast<BoxConcaveAlgorithm*>(child);
+        }
+        const bool first = out->getBody0Internal() == compoundWrap->getCollisionObject();
+        const btCollisionObjectWrapper* kept = first ? out->getBody0Wrap() : out->getBody1Wrap();
+        if (first) {
+          out->setBody0Wrap(&childWrap);
+          out->setShapeIdentifiersA(-1, 0);
+        } else {
+          out->setBody1Wrap(&childWrap);
+          out->setShapeIdentifiersB(-1, 0);
+        }
+        child->processCollision(&childWrap, otherWrap, info, out);
+        if (first)
+          out->setBody0Wrap(kept);
+        else
+          out->setBody1Wrap(kept);
+      }
+    }
+
+    // A child no longer near the other shape loses its algorithm.
+    if (child) {
+      if (!bounded) testBounds();
+      if (!overlap) {
+        child->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(child);
+        child = nullptr;
+        ground_ = nullptr;
+      }
+    }
+  }
+
+ private:
+  btManifoldArray& scratch_;
+  BoxConcaveAlgorithm* ground_ = nullptr;  // the child algorithm, when it is a box against the ground
+};
+
+struct OneChildCompoundCreate final : btCollisionAlgorithmCreateFunc {
+  explicit OneChildCompoundCreate(bool swapped) { m_swapped = swapped; }
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneChildCompoundAlgorithm));
+    return new (mem) OneChildCompoundAlgorithm(ci, body0, body1, m_swapped, scratch);
+  }
+  btManifoldArray scratch;  // the manifolds being refreshed (one dispatch at a time)
 };
 
 // Rounding room around a column and above its highest point.
@@ -188,13 +350,24 @@ bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax) const 
   return true;
 }
 
-int Narrowphase::AlgorithmSize() { return static_cast<int>(sizeof(BoxConcaveAlgorithm)); }
+int Narrowphase::AlgorithmSize() {
+  return static_cast<int>(std::max(sizeof(BoxConcaveAlgorithm), sizeof(OneChildCompoundAlgorithm)));
+}
 
 Narrowphase::Narrowphase(btCollisionDispatcher& dispatcher)
-    : boxConcave_(std::make_unique<BoxConcaveCreate>(false)), concaveBox_(std::make_unique<BoxConcaveCreate>(true)) {
+    : boxConcave_(std::make_unique<BoxConcaveCreate>(false)),
+      concaveBox_(std::make_unique<BoxConcaveCreate>(true)),
+      compoundOther_(std::make_unique<OneChildCompoundCreate>(false)),
+      otherCompound_(std::make_unique<OneChildCompoundCreate>(true)) {
   for (int ground : {TRIANGLE_MESH_SHAPE_PROXYTYPE, SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, ground, boxConcave_.get());
     dispatcher.registerCollisionCreateFunc(ground, BOX_SHAPE_PROXYTYPE, concaveBox_.get());
+  }
+  // Compound against compound keeps Bullet's own algorithm.
+  for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+    if (btBroadphaseProxy::isCompound(other)) continue;
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, compoundOther_.get());
+    dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, otherCompound_.get());
   }
 }
 

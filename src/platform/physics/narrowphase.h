@@ -27,6 +27,13 @@ namespace vt::detail {
 // A ground shape may carry a GroundBound (as the shape's user pointer): then
 // a box whose bounds lie above all of the ground beneath them is not walked
 // against its triangles at all.
+//
+// Compounds of one child (each body: its collider, set off by the centre of
+// mass) against other shapes: Bullet's compound step, with each pose and
+// bound worked out once instead of two or three times, and none of a box's
+// work against ground it is clear of while it has no contacts there. The
+// tests, the child algorithms' making and freeing and the manifolds' refreshing
+// come in Bullet's order, so the manifolds live and die as with Bullet's.
 class Narrowphase {
  public:
   // The largest algorithm here, for the configuration's algorithm pool.
@@ -38,7 +45,7 @@ class Narrowphase {
   Narrowphase& operator=(const Narrowphase&) = delete;
 
  private:
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_, compoundOther_, otherCompound_;
 };
 
 // The highest point of a ground shape's triangles over a grid of columns

@@ -1,16 +1,20 @@
 // The world's own contact algorithms against Bullet's: the same scene stepped
 // in two raw Bullet worlds, one with them registered, must move the same to
-// the last bit.
+// the last bit, with the same manifolds made and freed.
 #include "platform/physics/narrowphase.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace vt::test {
@@ -70,16 +74,32 @@ class Scene {
       float x = 4 + float(k % 6) * 4.7f + 40.f * float(k / 6 % 3);
       float z = 5 + float(k % 4) * 6.3f;
       btCollisionShape* shape = k % 2 ? static_cast<btCollisionShape*>(vehicle_.get()) : box_.get();
-      btVector3 inertia;
-      shape->calculateLocalInertia(800, inertia);
-      btRigidBody::btRigidBodyConstructionInfo ci(800, nullptr, shape, inertia);
-      ci.m_startWorldTransform = btTransform(btQuaternion(0.3f * float(k), 0.2f, 0.1f * float(k % 3)),
-                                             btVector3(x, 2.5f + 0.3f * float(k % 5), z));
-      auto body = std::make_unique<btRigidBody>(ci);
-      body->setLinearVelocity(btVector3(float(k % 3) - 1, -1, 2.f - float(k % 5)));
-      body->setAngularVelocity(btVector3(0.5f, float(k % 4) * 0.3f, -0.4f));
-      world_->addRigidBody(body.get());
-      bodies_.push_back(std::move(body));
+      AddBody(shape,
+              btTransform(btQuaternion(0.3f * float(k), 0.2f, 0.1f * float(k % 3)),
+                          btVector3(x, 2.5f + 0.3f * float(k % 5), z)),
+              btVector3(float(k % 3) - 1, -1, 2.f - float(k % 5)));
+    }
+
+    // Compounds thrown along the far edge, clear of the boxes above: one of a
+    // box, one of two boxes, one of a sphere. Those on the mesh slide along a
+    // low wall, those on the scaled mesh start in a trigger and leave it.
+    wall_ = std::make_unique<btBoxShape>(btVector3(14, 0.6f, 0.4f));
+    wallObject_ = AddGround(wall_.get(), btVector3(16, 1.f, 28.6f));
+    gate_ = std::make_unique<btBoxShape>(btVector3(4, 2, 3));
+    gateObject_ = AddGround(gate_.get(), btVector3(45, 1.5f, 30));
+    gateObject_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    pair_ = std::make_unique<btCompoundShape>();
+    pair_->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f, 1.3f)), box_.get());
+    pair_->addChildShape(btTransform(btQuaternion(0.2f, 0, 0), btVector3(0, 0.9f, -1.3f)), box_.get());
+    ball_ = std::make_unique<btSphereShape>(0.8f);
+    rolling_ = std::make_unique<btCompoundShape>();
+    rolling_->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.2f, 0.5f, 0)), ball_.get());
+    for (int k = 0; k < 6; ++k) {
+      btCollisionShape* shape = k % 3 == 0 ? vehicle_.get() : k % 3 == 1 ? pair_.get() : rolling_.get();
+      AddBody(shape,
+              btTransform(btQuaternion(SIMD_HALF_PI + 0.1f * float(k), 0, 0),
+                          btVector3(2 + 40.f * float(k % 2) + 6.f * float(k / 2), 2.5f, 29.8f)),
+              btVector3(10, -1, 0));
     }
   }
 
@@ -99,15 +119,52 @@ class Scene {
     return n;
   }
   int Manifolds() const { return dispatcher_->getNumManifolds(); }
+  // Bodies touching the wall or the trigger.
+  int Touching(bool trigger) const {
+    const btCollisionObject* other = trigger ? gateObject_ : wallObject_;
+    int n = 0;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+      if (m->getBody0() != other && m->getBody1() != other) continue;
+      bool touching = false;
+      for (int j = 0; j < m->getNumContacts(); ++j) touching |= m->getContactPoint(j).getDistance() < 0.01f;
+      n += touching;
+    }
+    return n;
+  }
+  // Whether a pair is handled by a compound algorithm other than Bullet's.
+  bool OwnCompoundAlgorithm() const {
+    const btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* a = dynamic_cast<btCompoundCollisionAlgorithm*>(pairs[i].m_algorithm);
+      if (a && typeid(*a) != typeid(btCompoundCollisionAlgorithm) &&
+          typeid(*a) != typeid(btCompoundCompoundCollisionAlgorithm))
+        return true;
+    }
+    return false;
+  }
   const std::vector<std::unique_ptr<btRigidBody>>& bodies() const { return bodies_; }
 
  private:
-  void AddGround(btCollisionShape* shape, const btVector3& at) {
+  btCollisionObject* AddGround(btCollisionShape* shape, const btVector3& at) {
     auto co = std::make_unique<btCollisionObject>();
     co->setCollisionShape(shape);
     co->setWorldTransform(btTransform(btQuaternion(0, 0.05f, 0), at));
     world_->addCollisionObject(co.get());
     ground_.push_back(std::move(co));
+    return ground_.back().get();
+  }
+
+  void AddBody(btCollisionShape* shape, const btTransform& at, const btVector3& velocity) {
+    btVector3 inertia;
+    shape->calculateLocalInertia(800, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(800, nullptr, shape, inertia);
+    ci.m_startWorldTransform = at;
+    auto body = std::make_unique<btRigidBody>(ci);
+    body->setLinearVelocity(velocity);
+    body->setAngularVelocity(btVector3(0.5f, float(bodies_.size() % 4) * 0.3f, -0.4f));
+    world_->addRigidBody(body.get());
+    bodies_.push_back(std::move(body));
   }
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -125,31 +182,47 @@ class Scene {
   std::unique_ptr<btHeightfieldTerrainShape> terrain_;
   std::unique_ptr<detail::GroundBound> roadBound_, terrainBound_;
   std::unique_ptr<btBoxShape> box_;
-  std::unique_ptr<btCompoundShape> vehicle_;
+  std::unique_ptr<btCompoundShape> vehicle_, pair_, rolling_;
+  std::unique_ptr<btBoxShape> wall_, gate_;
+  std::unique_ptr<btSphereShape> ball_;
   std::vector<std::unique_ptr<btCollisionObject>> ground_;
+  btCollisionObject* wallObject_ = nullptr;
+  btCollisionObject* gateObject_ = nullptr;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
-TEST(NarrowphaseTest, BoxesOnMeshesAndHeightFieldsMoveExactlyAsWithBulletsOwnAlgorithm) {
+TEST(NarrowphaseTest, BodiesOnMeshesHeightFieldsAndBoxesMoveExactlyAsWithBulletsOwnAlgorithms) {
   Scene bullet(false), ours(true);
-  int touching = 0;
+  int touching = 0, wall = 0, inGate = 0, leftGate = 0;
   for (int step = 0; step < 300; ++step) {
+    const int gateBefore = bullet.Touching(true);
     bullet.Step();
     ours.Step();
     ASSERT_EQ(ours.Manifolds(), bullet.Manifolds()) << "step " << step;
     ASSERT_EQ(ours.TouchingPoints(), bullet.TouchingPoints()) << "step " << step;
+    ASSERT_EQ(ours.Touching(true), bullet.Touching(true)) << "step " << step;
     touching += bullet.TouchingPoints();
+    wall += bullet.Touching(false);
+    inGate += bullet.Touching(true);
+    leftGate += std::max(0, gateBefore - bullet.Touching(true));
     for (size_t i = 0; i < bullet.bodies().size(); ++i) {
       const btTransform& a = bullet.bodies()[i]->getWorldTransform();
       const btTransform& b = ours.bodies()[i]->getWorldTransform();
       ASSERT_EQ(std::memcmp(&a, &b, sizeof(btTransform)), 0) << "body " << i << " at step " << step;
     }
   }
-  // The boxes landed and rest on every kind of ground.
+  EXPECT_TRUE(ours.OwnCompoundAlgorithm());
+  EXPECT_FALSE(bullet.OwnCompoundAlgorithm());
+  // Bodies hit the wall, entered the trigger and left it again; the dropped
+  // boxes landed and rest on every kind of ground.
   EXPECT_GT(touching, 1000);
-  for (auto& b : bullet.bodies()) {
-    EXPECT_LT(b->getLinearVelocity().length(), 0.5f);
-    EXPECT_GT(b->getWorldTransform().getOrigin().y(), -1.5f);
+  EXPECT_GT(wall, 0);
+  EXPECT_GT(inGate, 0);
+  EXPECT_GT(leftGate, 0);
+  for (size_t i = 0; i < 18; ++i) {
+    const btRigidBody& b = *bullet.bodies()[i];
+    EXPECT_LT(b.getLinearVelocity().length(), 0.5f) << "body " << i;
+    EXPECT_GT(b.getWorldTransform().getOrigin().y(), -1.5f) << "body " << i;
   }
 }
 
