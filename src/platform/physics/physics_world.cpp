@@ -59,11 +59,8 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   narrowphase = std::make_unique<Narrowphase>(*dispatcher);
   broadphase = std::make_unique<CountingBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
-  // Static objects sleep and are moved by hand (with their bounds), so Bullet
-  // need not refresh every static bound each step.
-  world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   matrix.fill(0xffffffffu);

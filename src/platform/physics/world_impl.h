@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/narrowphase.h"
 #include "platform/physics/physics.h"
