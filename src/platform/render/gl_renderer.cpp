@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/core/log.h"
+#include "platform/render/gl_compose_pass.h"
 #include "platform/render/gl_scene_pass.h"
 #include "platform/render/gl_ui_pass.h"
 #include "platform/render/render_settings.h"
@@ -26,9 +28,11 @@ bool GlRenderer::Init(std::string* error) {
   }
   scene_ = std::make_unique<GlScenePass>();
   ui_ = std::make_unique<GlUiPass>();
-  if (!scene_->Init(error) || !ui_->Init(error)) {
+  compose_ = std::make_unique<GlComposePass>();
+  if (!scene_->Init(error) || !ui_->Init(error) || !compose_->Init(error)) {
     scene_.reset();
     ui_.reset();
+    compose_.reset();
     return false;
   }
   if (Engine* e = Engine::Current())
@@ -49,11 +53,7 @@ bool GlRenderer::SceneTarget(int w, int h) {
   if (sceneFbo_ && targetWidth_ == w && targetHeight_ == h) return true;
   FreeSceneTarget();
   glGenFramebuffers(1, &sceneFbo_);
-  glGenTextures(1, &sceneColor_);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  sceneColor_ = MakeFastTexture(w, h);
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -64,6 +64,8 @@ bool GlRenderer::SceneTarget(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     FreeSceneTarget();
+    if (!loggedNoTarget_) Debug::LogWarning("renderer: the 3D pass's target cannot be made; it draws into the window");
+    loggedNoTarget_ = true;
     return false;
   }
   targetWidth_ = w;
@@ -80,7 +82,7 @@ void GlRenderer::FreeSceneTarget() {
 }
 
 void GlRenderer::Render() {
-  if (!scene_ || !ui_) return;
+  if (!scene_ || !ui_ || !compose_) return;
   Engine* e = Engine::Current();
   if (!e) return;
   using Clock = std::chrono::steady_clock;
@@ -88,38 +90,34 @@ void GlRenderer::Render() {
     return std::chrono::duration<double, std::milli>(b - a).count();
   };
   auto t0 = Clock::now();
-  // Below full scale the 3D pass goes to the offscreen target, then is
-  // stretched (filtered) over the whole frame.
+  if (width_ <= 0 || height_ <= 0) return;
   const int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * renderScale_ + 0.5f));
   const int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * renderScale_ + 0.5f));
-  const bool offscreen = renderScale_ < 1 && width_ > 0 && height_ > 0 && SceneTarget(sw, sh);
+  const bool offscreen = SceneTarget(sw, sh);
   const int w = offscreen ? sw : width_, h = offscreen ? sh : height_;
-  if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.09f, 0.11f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   scene_->Draw(*e, w, h);
-  if (offscreen) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // At exactly half size each pixel becomes a 2x2 block: crisp, and on a
-    // software rasteriser much cheaper than filtering (about 4 ms a frame
-    // at 1280x720 on two threads). Other sizes are filtered.
-    const bool doubled = sw * 2 == width_ && sh * 2 == height_;
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, doubled ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
-  }
   stats_.renderScale = offscreen ? renderScale_ : 1.f;
   if (finishEachFrame_) glFinish();
   auto t1 = Clock::now();
-  ui_->Draw(*e, width_, height_);
+  ui_->Update(*e, width_, height_);
+  // At the same size or exactly half each pixel comes from one texel (at
+  // half, a 2x2 block: crisp, and the cheapest stretch); other sizes are
+  // filtered.
+  const bool nearest = (sw == width_ && sh == height_) || (sw * 2 == width_ && sh * 2 == height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  compose_->Draw(offscreen ? sceneColor_ : 0, nearest, width_, height_, ui_->layer(), ui_->coveredRects());
   if (finishEachFrame_) glFinish();
   stats_.sceneMs = ms(t0, t1);
   stats_.renderMs = ms(t0, Clock::now());
   stats_.scene = scene_->stats();
   stats_.uiQuads = ui_->quads();
+  stats_.uiTilesRedrawn = ui_->redrawnTiles();
+  stats_.uiTilesShown = ui_->shownTiles();
   stats_.uploadedMeshes = scene_->uploadedMeshes();
   stats_.cachedTexts = ui_->cachedTexts();
 }
@@ -131,6 +129,7 @@ void GlRenderer::Shutdown() {
   FreeSceneTarget();
   scene_.reset();
   ui_.reset();
+  compose_.reset();
 }
 
 Picture GlRenderer::ReadPixels() const {

@@ -1,8 +1,11 @@
 #pragma once
 // The windowed run's renderer: an engine subsystem whose Render hook draws
 // the frame into the current OpenGL 3.3 core context: the cameras' view of
-// the scene, then the interface over it. The window (src/app) owns the
-// context, tells the renderer the framebuffer size and swaps buffers.
+// the scene into a target of its own (at the render scale), the interface
+// into its layer (only what changed), then both onto the window's
+// framebuffer in one pass (GlComposePass), which needs no depth buffer.
+// The window (src/app) owns the context, tells the renderer the
+// framebuffer size and swaps buffers.
 //
 //   auto& r = engine.AddSubsystem<GlRenderer>();
 //   if (!r.Init(&error)) ...;         // with the context current
@@ -18,6 +21,7 @@
 
 namespace vt {
 
+class GlComposePass;
 class GlScenePass;
 class GlUiPass;
 
@@ -26,6 +30,9 @@ struct RenderStats {
   // clusters outside the view were left out.
   DrawListStats scene;
   int uiQuads = 0;
+  // Tiles of the interface layer redrawn this frame, and tiles put on it.
+  int uiTilesRedrawn = 0;
+  int uiTilesShown = 0;
   int uploadedMeshes = 0;
   int cachedTexts = 0;
   // Wall time of the last Render call; it includes the GPU's work only with
@@ -62,25 +69,28 @@ class GlRenderer final : public Subsystem {
   // Waits for the GPU at the end of each Render (for measuring).
   void setFinishEachFrame(bool on) { finishEachFrame_ = on; }
   // The 3D pass's resolution as a fraction of the framebuffer's (0.25 to 1):
-  // below 1 it is drawn offscreen and stretched over the frame; the
-  // interface is drawn over it at full resolution.
+  // below 1 it is stretched over the frame; the interface is drawn over it
+  // at full resolution.
   void setRenderScale(float scale);
   float renderScale() const { return renderScale_; }
 
  private:
-  // The offscreen target of the 3D pass, made or resized for w x h; false
-  // when the driver cannot make one (the pass is then drawn at full size).
+  // The target of the 3D pass, made or resized for w x h; false when the
+  // driver cannot make one (the pass then draws into the window's
+  // framebuffer at full size, logged once).
   bool SceneTarget(int w, int h);
   void FreeSceneTarget();
 
   std::unique_ptr<GlScenePass> scene_;
   std::unique_ptr<GlUiPass> ui_;
+  std::unique_ptr<GlComposePass> compose_;
   int width_ = 1280, height_ = 720;
   float renderScale_ = 1;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   RenderStats stats_;
   bool finishEachFrame_ = false;
+  bool loggedNoTarget_ = false;
 };
 
 }  // namespace vt
