@@ -175,6 +175,74 @@ TEST_F(GlRendererTest, AtHalfScaleTheSceneIsStretchedAndTheInterfaceStaysSharp) 
   EXPECT_FLOAT_EQ(renderer->stats().renderScale, 1.f);
 }
 
+// Whatever the scale and the frame's size, the 3D picture reaches every
+// pixel of the frame (nothing else clears the window).
+TEST_F(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
+  Camera* cam = MakeCamera();
+  cam->setClearFlags(CameraClearFlags::SolidColor);
+  cam->setBackgroundColor(Color::FromRgba8(0, 200, 0));
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  for (Case c : {Case{640, 360, 1}, Case{640, 360, 0.5f}, Case{640, 360, 0.75f}, Case{639, 359, 0.5f}}) {
+    renderer->SetFramebufferSize(c.width, c.height);
+    renderer->setRenderScale(c.scale);
+    Picture p = Draw();
+    ASSERT_EQ(p.width, c.width);
+    int other = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) other += !Near(At(p, x, y), {0, 200, 0}, 2);
+    EXPECT_EQ(other, 0) << c.width << "x" << c.height << " at " << c.scale;
+  }
+}
+
+// The interface lives in a layer that a frame redraws only where its items
+// changed: a still interface costs no drawing, and a changed label shows
+// at once while the rest keeps its pixels.
+TEST_F(GlRendererTest, TheInterfaceLayerIsRedrawnWhereALabelChanges) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* bar = UI::CreateRect("Bar", canvas, {0, 0, 1280, 100})->AddComponent<Image>();
+  bar->color = {0, 0, 1, 1};
+  auto* label = UI::CreateRect("Label", canvas, {900, 460, 380, 260})->AddComponent<Text>();
+  label->text = "1";
+  label->fontSize = 100;
+  label->bold = true;
+  label->color = {1, 1, 0, 1};
+  label->alignment = TextAnchor::MiddleCenter;
+  auto yellow = [&](const Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        Rgb c = At(p, x, y);
+        n += c.r > 200 && c.g > 200 && c.b < 60;
+      }
+    return n;
+  };
+  Picture first = Draw();
+  EXPECT_GT(renderer->stats().uiTilesRedrawn, 0);
+  const int ones = yellow(first);
+  EXPECT_GT(ones, 50);
+
+  Picture again = Draw();
+  EXPECT_EQ(renderer->stats().uiTilesRedrawn, 0) << "nothing changed";
+  EXPECT_EQ(again.rgba, first.rgba) << "and the layer still shows all of it";
+
+  label->text = "888";
+  Picture changed = Draw();
+  const RenderStats& s = renderer->stats();
+  EXPECT_GT(s.uiTilesRedrawn, 0);
+  EXPECT_LT(s.uiTilesRedrawn, s.uiTilesShown) << "the bar's tiles keep their pixels";
+  EXPECT_GT(yellow(changed), ones * 2) << "the new text is on the frame";
+  EXPECT_TRUE(Near(At(changed, 100, 20), {0, 0, 255}));
+
+  bar->color = {1, 0, 0, 1};
+  EXPECT_TRUE(Near(At(Draw(), 100, 20), {255, 0, 0})) << "a new colour is a change too";
+  label->text = "";
+  EXPECT_EQ(yellow(Draw()), 0) << "a text taken away leaves nothing behind";
+}
+
 TEST_F(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
   renderer->SetFramebufferSize(360, 360);  // a square: the canvas is 281 px tall, 39 px bars
   GameObject* canvas = GameObject::Create("Canvas");
