@@ -1,6 +1,7 @@
-// Rays over a real track: the physics world's own walk (ray grids over the
-// road, rails, scenery and terrain, its copy of the moving bounds, its trees
-// of static objects) against Bullet's rayTest on the same world.
+// Rays over a real track: the physics world's own walk (one grid over the
+// road's, rails' and scenery's triangles, the terrain and the other static
+// objects, its copy of the moving bounds) against Bullet's own tests on the
+// same world.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -27,13 +28,16 @@ struct Recorder final : btCollisionWorld::ClosestRayResultCallback {
     int part, triangle;
     bool operator==(const Hit&) const = default;
   };
-  Recorder(const btVector3& from, const btVector3& to, bool triggers, float start = 1)
-      : ClosestRayResultCallback(from, to), triggers_(triggers) {
+  // Only `only`'s results, if given.
+  Recorder(const btVector3& from, const btVector3& to, bool triggers, float start = 1,
+           const btCollisionObject* only = nullptr)
+      : ClosestRayResultCallback(from, to), triggers_(triggers), only_(only) {
     m_closestHitFraction = start;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-    return rec && (triggers_ || rec->kind != ObjectKind::Trigger);
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* rec = static_cast<ObjectRecord*>(co->getUserPointer());
+    return rec && (triggers_ || rec->kind != ObjectKind::Trigger) && (!only_ || co == only_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world) override {
     const btVector3& n = r.m_hitNormalLocal;
@@ -47,6 +51,7 @@ struct Recorder final : btCollisionWorld::ClosestRayResultCallback {
 
  private:
   bool triggers_;
+  const btCollisionObject* only_;
 };
 
 struct Ray {
@@ -97,10 +102,11 @@ class TrackRaysTest : public ContentFixture {
   }
 };
 
-// Each grid against Bullet's own test of its object, result by result (the
-// hits, their order, fractions, normals and triangles, bit for bit), with a
-// fresh callback and one that already holds a nearer hit; then the whole
-// walk against Bullet's rayTest, with and without triggers.
+// The walk, taking one object at a time, against Bullet's own test of that
+// object, result by result (the hits, their order, fractions, normals and
+// triangles, bit for bit) for each mesh and height field, with a fresh
+// callback and one that already holds a nearer hit; then the whole walk
+// against Bullet's rayTest, with and without triggers.
 TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
   Level(10);
   Frames(2);
@@ -113,7 +119,7 @@ TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
   PhysicsWorld::Impl& w = World();
   int grids = 0, terrains = 0;
   for (auto& c : w.colliders) {
-    if (!c->rayGrid) continue;
+    if (!c->rayMesh && !c->rayTerrain) continue;
     ++grids;
     terrains += c->core->kind() == ColliderCore::Kind::Terrain;
     btCollisionObject* co = c->object.get();
@@ -121,9 +127,9 @@ TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
       long hits = 0;
       for (const Ray& r : rays) {
         const btTransform from(btMatrix3x3::getIdentity(), r.from), to(btMatrix3x3::getIdentity(), r.to);
-        Recorder bullet(r.from, r.to, false, start), ours(r.from, r.to, false, start);
+        Recorder bullet(r.from, r.to, false, start, co), ours(r.from, r.to, false, start, co);
         btCollisionWorld::rayTestSingle(from, to, co, co->getCollisionShape(), co->getWorldTransform(), bullet);
-        c->rayGrid->RayTest(from, to, *co, ours);
+        w.RayTestScene(r.from, r.to, ours, false);
         ASSERT_EQ(ours.hits, bullet.hits) << c->go->Path() << " ray from " << r.from.x() << " " << r.from.y() << " "
                                           << r.from.z() << " to " << r.to.x() << " " << r.to.y() << " " << r.to.z();
         hits += static_cast<long>(bullet.hits.size());

@@ -1,13 +1,20 @@
 #pragma once
-// Private to the physics library: grids over the static shapes that most rays
-// meet (a track's road, rails and scenery meshes, its terrain), laid out
-// along x and z with each cell's height range. A short vertical wheel ray
-// looks at a cell or two, a long level ray only at the cells whose height
-// range it crosses. Included by the library's own .cpp files only.
+// Private to the physics library: what rays test instead of a static
+// triangle mesh or height field shape, answering exactly as Bullet's own
+// btCollisionWorld::rayTestSingle does (the same hits, fractions, normals and
+// triangle numbers, reported to the callback in the same order). Which parts
+// of a shape a ray may reach is found by the static objects' index
+// (static_ray_index.h), in one walk over all of them. Included by the
+// library's own .cpp files only.
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class btHeightfieldTerrainShape;
 
 namespace vt {
 struct Heightfield;
@@ -15,22 +22,66 @@ struct Heightfield;
 
 namespace vt::detail {
 
-// Answers a ray against one static collision object exactly as
-// btCollisionWorld::rayTestSingle does (the same hits, fractions, normals and
-// triangle numbers, reported to the callback in the same order), by a cheaper
-// walk.
-class RayGrid {
+// A triangle mesh's leaves in Bullet's tree order. Bullet walks the tree and,
+// for each leaf whose box the ray crosses, tests the triangle with
+// btTriangleRaycastCallback, keeping a hit only when it is nearer than the
+// nearest so far. Here each leaf the index hands over, in tree order, gets
+// Bullet's own test of its box, then the same triangle test.
+class MeshRays {
  public:
-  virtual ~RayGrid() = default;
-  // `co` is the object whose shape the grid was built from.
-  virtual void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
-                       btCollisionWorld::RayResultCallback& cb) = 0;
+  struct Leaf {
+    btVector3 v[3];
+    btVector3 box[2];  // the quantized box, as Bullet unquantizes it
+    int part, triangle;
+    unsigned short qmin[3], qmax[3];
+  };
 
-  // A grid for a triangle mesh with Bullet's quantized tree (as built, not
-  // scaled), else null.
-  static std::unique_ptr<RayGrid> ForMesh(const btCollisionShape& shape);
-  // A grid for a height field shape built from `field`, else null.
-  static std::unique_ptr<RayGrid> ForTerrain(const btCollisionShape& shape, std::shared_ptr<const Heightfield> field);
+  // For a triangle mesh with Bullet's quantized tree (as built, not scaled), else null.
+  static std::unique_ptr<MeshRays> For(const btCollisionShape& shape);
+  MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves);
+
+  // In the mesh's own space, in tree order.
+  const std::vector<Leaf>& leaves() const { return leaves_; }
+
+  // The ray from-to against the mesh of `co`, given (in ascending order,
+  // numbered from `base`) every leaf whose box the ray may cross.
+  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+               btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base);
+
+ private:
+  const btQuantizedBvh& bvh_;
+  std::vector<Leaf> leaves_;
 };
+
+// A height field: a ray that stays within one grid square (a wheel's,
+// mostly) gets that square's two triangles, made and tested as Bullet's walk
+// makes and tests them; a longer one is handed to Bullet only when some square
+// it crosses holds heights near the ray's own there (the rest cannot hit).
+class TerrainRays {
+ public:
+  // For a height field shape built from `field`, else null.
+  static std::unique_ptr<TerrainRays> For(const btCollisionShape& shape, std::shared_ptr<const Heightfield> field);
+  TerrainRays(std::shared_ptr<const Heightfield> field, const btHeightfieldTerrainShape& shape);
+
+  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+               btCollisionWorld::RayResultCallback& cb) const;
+
+  // Calls `f` with the world bounds of each grid square's two triangles, when
+  // placed by `x`. False (and no calls) when `x` turns the shape.
+  bool Squares(const btTransform& x, const std::function<void(const btVector3& lo, const btVector3& hi)>& f) const;
+
+ private:
+  bool InOneSquare(const btVector3& a, const btVector3& b, const btVector3& begin, const btVector3& end,
+                   const btCollisionObject& co, btCollisionWorld::RayResultCallback& cb) const;
+
+  std::shared_ptr<const Heightfield> field_;
+  const btHeightfieldTerrainShape& shape_;
+  btVector3 scale_, origin_;  // the shape's scaling, and the middle of its box in grid units
+  bool plain_;
+  float spanPad_;
+};
+
+// Whether `x` leaves directions as they are (read from the matrix's entries).
+bool Unturned(const btTransform& x);
 
 }  // namespace vt::detail

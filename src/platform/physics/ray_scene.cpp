@@ -1,6 +1,7 @@
 // Rays through the world without Bullet's broadphase: the moving objects'
-// bounds in a flat list, the static objects in an index of their own, static
-// meshes and height fields through their ray grids.
+// bounds in a flat list, the static objects in an index of their own (one walk
+// over all of them), static meshes and height fields tested through their ray
+// grids.
 #include "platform/physics/world_impl.h"
 
 namespace vt {
@@ -13,21 +14,22 @@ void PhysicsWorld::Impl::IndexForRays(ColliderRecord* c) {
     return;
   }
   const bool trigger = c->objectRecord.kind == ObjectKind::Trigger;
-  staticRays.Add(c->object.get(), trigger);
   c->rayIndexed = true;
-  if (trigger) return;
-  const btCollisionShape& shape = *c->object->getCollisionShape();
-  if (c->core->kind() == ColliderCore::Kind::Terrain)
-    c->rayGrid = RayGrid::ForTerrain(shape, static_cast<TerrainCollider&>(*c->component).terrainData());
-  else if (c->core->kind() == ColliderCore::Kind::Mesh)
-    c->rayGrid = RayGrid::ForMesh(shape);
+  if (!trigger) {
+    const btCollisionShape& shape = *c->object->getCollisionShape();
+    if (c->core->kind() == ColliderCore::Kind::Terrain)
+      c->rayTerrain = TerrainRays::For(shape, static_cast<TerrainCollider&>(*c->component).terrainData());
+    else if (c->core->kind() == ColliderCore::Kind::Mesh)
+      c->rayMesh = MeshRays::For(shape);
+  }
+  staticRays.Add(c->object.get(), trigger, c->rayMesh.get(), c->rayTerrain.get());
 }
 
 void PhysicsWorld::Impl::UnindexForRays(ColliderRecord* c) {
-  c->rayGrid.reset();
-  if (!c->rayIndexed) return;
-  staticRays.Remove(c->object.get());
+  if (c->rayIndexed) staticRays.Remove(c->object.get());
   c->rayIndexed = false;
+  c->rayMesh.reset();
+  c->rayTerrain.reset();
 }
 
 void PhysicsWorld::Impl::RefreshRayMovers() {
@@ -51,24 +53,30 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
   const btTransform fromX(btMatrix3x3::getIdentity(), from), toX(btMatrix3x3::getIdentity(), to);
   // As Bullet's own walk tests each object it reaches.
   auto test = [&](btCollisionObject* co) {
-    if (cb.m_closestHitFraction == 0) return;
-    if (!cb.needsCollision(co->getBroadphaseHandle())) return;
-    auto* rec = static_cast<ObjectRecord*>(co->getUserPointer());
-    if (rec->kind == ObjectKind::Static && rec->collider->rayGrid)
-      rec->collider->rayGrid->RayTest(fromX, toX, *co, cb);
-    else
+    if (cb.m_closestHitFraction == 0) return false;
+    if (cb.needsCollision(co->getBroadphaseHandle()))
       btCollisionWorld::rayTestSingle(fromX, toX, co, co->getCollisionShape(), co->getWorldTransform(), cb);
+    return true;
   };
   const RaySegment ray(from, to);
   // Moving objects sit in the broadphase tree walked first.
   RefreshRayMovers();
   auto movers = [&](const std::vector<RayMover>& list) {
     for (const RayMover& m : list)
-      if (ray.Crosses(m.lo, m.hi)) test(m.co);
+      if (ray.Crosses(m.lo, m.hi) && !test(m.co)) return false;
+    return true;
   };
-  movers(rayBodies);
-  if (triggers) movers(rayRiders);
-  for (btCollisionObject* co : staticRays.Crossed(ray, triggers)) test(co);
+  if (!movers(rayBodies) || (triggers && !movers(rayRiders))) return;
+  for (const StaticRayIndex::Candidate& c : staticRays.Candidates(ray, cb.m_closestHitFraction, triggers)) {
+    if (cb.m_closestHitFraction == 0) return;
+    if (!cb.needsCollision(c.co->getBroadphaseHandle())) continue;
+    if (c.mesh)
+      c.mesh->RayTest(fromX, toX, *c.co, cb, c.leaves, c.count, c.base);
+    else if (c.terrain)
+      c.terrain->RayTest(fromX, toX, *c.co, cb);
+    else
+      btCollisionWorld::rayTestSingle(fromX, toX, c.co, c.co->getCollisionShape(), c.co->getWorldTransform(), cb);
+  }
 }
 
 }  // namespace vt

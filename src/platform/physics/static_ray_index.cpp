@@ -16,9 +16,38 @@ namespace {
 
 // Wider than this along x or z counts as spanning much of a level.
 constexpr float kLarge = 200;
-// Cells at least this wide, and no more than kMaxCells of them.
+// The order grids' cells: at least this wide, and no more than kMaxOrderCells of them.
 constexpr float kMinCell = 8;
-constexpr float kMaxCells = 1 << 14;
+constexpr float kMaxOrderCells = 1 << 14;
+// The walk's grid: cells about as wide as a triangle, no more than kMaxCells of them.
+constexpr double kMaxCells = 1 << 16;
+constexpr uint32_t kUnranked = ~uint32_t(0);
+
+// The cells [x0, x1] x [z0, z1] of a grid from (minX, minZ) with cells 1 / inv
+// wide that the bounds lo-hi touch.
+struct CellSpan {
+  int x0, x1, z0, z1;
+  CellSpan(const btVector3& lo, const btVector3& hi, float minX, float minZ, float inv, int nx, int nz) {
+    auto at = [inv](float v, float origin, int n) {
+      return std::clamp(static_cast<int>(std::floor((v - origin) * inv)), 0, n - 1);
+    };
+    x0 = at(lo.x(), minX, nx);
+    x1 = at(hi.x(), minX, nx);
+    z0 = at(lo.z(), minZ, nz);
+    z1 = at(hi.z(), minZ, nz);
+  }
+};
+
+// The world bounds of a box of a static object placed by `x`.
+void WorldBox(const btTransform& x, bool unturned, const btVector3& lo, const btVector3& hi, btVector3& outLo,
+              btVector3& outHi) {
+  if (unturned) {
+    outLo = lo + x.getOrigin();
+    outHi = hi + x.getOrigin();
+    return;
+  }
+  btTransformAabb(lo, hi, 0, x, outLo, outHi);
+}
 
 }  // namespace
 
@@ -41,98 +70,302 @@ bool RaySegment::Crosses(const btVector3& boundsLo, const btVector3& boundsHi) c
   return btRayAabb2(from, inv, signs, bounds, enter, 0, length);
 }
 
-void StaticRayIndex::Add(btCollisionObject* co, bool trigger) {
-  kinds_[trigger ? 1 : 0].objects.push_back(co);
-  stale_ = true;
+void StaticRayIndex::Add(btCollisionObject* co, bool trigger, MeshRays* mesh, TerrainRays* terrain) {
+  Record r{};
+  r.co = co;
+  r.mesh = mesh;
+  r.terrain = terrain;
+  r.trigger = trigger;
+  r.rank = kUnranked;
+  records_.push_back(r);
+  gridStale_ = true;
 }
 
 void StaticRayIndex::Remove(btCollisionObject* co) {
-  for (Kind& k : kinds_) std::erase(k.objects, co);
-  stale_ = true;
+  for (Record& r : records_)
+    if (r.co == co && !r.gone) {
+      r.gone = true;
+      orderStale_ = true;
+    }
 }
 
-void StaticRayIndex::Kind::Rebuild() {
-  large.clear();
-  entries.clear();
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (btCollisionObject* co : objects) {
-    const btBroadphaseProxy* p = co->getBroadphaseHandle();
-    if (!p) continue;
-    const Entry e{p->m_aabbMin, p->m_aabbMax, co};
-    const btVector3 size = e.hi - e.lo;
-    if (size.x() > kLarge || size.z() > kLarge) {
-      large.push_back(e);
-      continue;
-    }
-    entries.push_back(e);
-    lo.setMin(e.lo);
-    hi.setMax(e.hi);
-  }
-  // Height fields last: roads and scenery sit on them, and a hit found on
-  // those first shortens the rest of the ray's walk.
-  std::stable_partition(large.begin(), large.end(), [](const Entry& e) {
-    return e.co->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE;
-  });
-  seen.assign(entries.size(), 0);
-  nx = nz = 0;
-  start.assign(1, 0);
-  items.clear();
-  if (entries.empty()) return;
-  const float w = std::max(hi.x() - lo.x(), 1.f), l = std::max(hi.z() - lo.z(), 1.f);
-  const float cell = std::max(kMinCell, std::sqrt(w * l / kMaxCells));
-  minX = lo.x();
-  minZ = lo.z();
-  inv = 1 / cell;
-  nx = std::max(1, static_cast<int>(std::ceil(w * inv)));
-  nz = std::max(1, static_cast<int>(std::ceil(l * inv)));
-  const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
-  start.assign(cells + 1, 0);
-  auto each = [this](const Entry& e, auto&& f) {
-    auto at = [this](float v, float origin, int n) {
-      return std::clamp(static_cast<int>(std::floor((v - origin) * inv)), 0, n - 1);
-    };
-    for (int z = at(e.lo.z(), minZ, nz); z <= at(e.hi.z(), minZ, nz); ++z)
-      for (int x = at(e.lo.x(), minX, nx); x <= at(e.hi.x(), minX, nx); ++x)
-        f(static_cast<size_t>(z) * static_cast<size_t>(nx) + static_cast<size_t>(x));
+void StaticRayIndex::BuildGrid() {
+  std::erase_if(records_, [](const Record& r) { return r.gone; });
+  leafOwner_.clear();
+  leafCount_ = 0;
+  always_.clear();
+  ground_.clear();
+  // What the grid files: each mesh leaf and each other small object by its
+  // world bounds, each height field grid square by its ground's.
+  struct Item {
+    btVector3 lo, hi;
+    uint32_t id;
+    uint8_t kind;
   };
-  for (const Entry& e : entries) each(e, [this](size_t c) { ++start[c + 1]; });
-  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-  items.resize(start[cells]);
-  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-  for (uint32_t i = 0; i < entries.size(); ++i) each(entries[i], [&](size_t c) { items[fill[c]++] = i; });
-}
-
-void StaticRayIndex::Walk(Kind& k, const RaySegment& ray) {
-  for (const Entry& e : k.large)
-    if (ray.Crosses(e.lo, e.hi)) crossed_.push_back(e.co);
-  if (k.entries.empty()) return;
-  const btVector3 a((ray.from.x() - k.minX) * k.inv, ray.from.y(), (ray.from.z() - k.minZ) * k.inv);
-  const btVector3 b((ray.to.x() - k.minX) * k.inv, ray.to.y(), (ray.to.z() - k.minZ) * k.inv);
-  WalkCells(k.nx, k.nz, a, b, [&](int x, int z, float, float) {
-    const size_t c = static_cast<size_t>(z) * static_cast<size_t>(k.nx) + static_cast<size_t>(x);
-    for (uint32_t j = k.start[c]; j < k.start[c + 1]; ++j) {
-      const uint32_t i = k.items[j];
-      if (k.seen[i] == stamp_) continue;
-      k.seen[i] = stamp_;
-      if (ray.Crosses(k.entries[i].lo, k.entries[i].hi)) crossed_.push_back(k.entries[i].co);
+  std::vector<Item> items;
+  std::vector<size_t> whole;  // the items that are whole objects
+  std::vector<std::pair<btVector3, btVector3>> squares;
+  double leafExtent = 0;
+  for (uint32_t i = 0; i < records_.size(); ++i) {
+    Record& r = records_[i];
+    const btBroadphaseProxy* p = r.co->getBroadphaseHandle();
+    r.found = Found::None;
+    if (!p) continue;  // rays never meet it
+    r.lo = p->m_aabbMin;
+    r.hi = p->m_aabbMax;
+    const btVector3 size = r.hi - r.lo;
+    r.small = !(size.x() > kLarge || size.z() > kLarge);
+    const btTransform& x = r.co->getWorldTransform();
+    const uint8_t kind = r.trigger ? 1 : 0;
+    if (r.mesh) {
+      r.found = Found::ByLeaves;
+      r.firstLeaf = leafCount_;
+      const bool unturned = Unturned(x);
+      for (const MeshRays::Leaf& leaf : r.mesh->leaves()) {
+        Item it{btVector3(), btVector3(), leafCount_++, kind};
+        WorldBox(x, unturned, leaf.box[0], leaf.box[1], it.lo, it.hi);
+        leafExtent += std::max(it.hi.x() - it.lo.x(), it.hi.z() - it.lo.z());
+        items.push_back(it);
+        leafOwner_.push_back(i);
+      }
+    } else if (r.terrain &&
+               r.terrain->Squares(x, [&](const btVector3& a, const btVector3& b) { squares.emplace_back(a, b); })) {
+      r.found = Found::ByGround;
+      ground_.push_back(i);
+    } else if (!r.small) {
+      r.found = Found::Always;
+      always_.push_back(i);
+    } else {
+      r.found = Found::ByBounds;
+      whole.push_back(items.size());
+      items.push_back({r.lo, r.hi, i, kind});  // numbered once the leaves are counted
     }
-    return true;
-  });
+  }
+  for (size_t i : whole) items[i].id += leafCount_;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Item& it : items) {
+    lo.setMin(it.lo);
+    hi.setMax(it.hi);
+  }
+  for (const auto& [a, b] : squares) {
+    lo.setMin(a);
+    hi.setMax(b);
+  }
+  cells_.clear();
+  entries_.clear();
+  nx_ = nz_ = 0;
+  seen_.assign(leafCount_ + records_.size(), 0);
+  stamp_ = 0;
+  if (lo.x() > hi.x()) return;
+  const double w = std::max(hi.x() - lo.x(), 1.f), l = std::max(hi.z() - lo.z(), 1.f);
+  double cell = std::max(leafCount_ ? leafExtent / double(leafCount_) : 8.0, 1.0);
+  cell = std::max(cell, std::sqrt(w * l / kMaxCells));
+  minX_ = lo.x();
+  minZ_ = lo.z();
+  inv_ = static_cast<float>(1 / cell);
+  nx_ = std::max(1, static_cast<int>(std::ceil(w / cell)));
+  nz_ = std::max(1, static_cast<int>(std::ceil(l / cell)));
+  const size_t n = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
+  const float big = BT_LARGE_FLOAT;
+  cells_.assign(n, Cell{{big, big}, {-big, -big}, big, -big, 0, 0, 0});
+  auto each = [this](const btVector3& a, const btVector3& b, auto&& f) {
+    const CellSpan s(a, b, minX_, minZ_, inv_, nx_, nz_);
+    for (int z = s.z0; z <= s.z1; ++z)
+      for (int x = s.x0; x <= s.x1; ++x) f(static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x));
+  };
+  // Counted (begin holds the solids, end the triggers), then placed.
+  for (const Item& it : items)
+    each(it.lo, it.hi, [&](size_t i) {
+      Cell& c = cells_[i];
+      ++(it.kind ? c.end : c.begin);
+      for (int k = it.kind; k < 2; ++k) {
+        c.lo[k] = std::min(c.lo[k], it.lo.y());
+        c.hi[k] = std::max(c.hi[k], it.hi.y());
+      }
+    });
+  for (const auto& [a, b] : squares)
+    each(a, b, [&](size_t i) {
+      Cell& c = cells_[i];
+      c.groundLo = std::min(c.groundLo, a.y());
+      c.groundHi = std::max(c.groundHi, b.y());
+    });
+  uint32_t at = 0;
+  for (Cell& c : cells_) {
+    const uint32_t solids = c.begin, triggers = c.end;
+    c.begin = at;
+    c.solidEnd = at + solids;
+    c.end = c.solidEnd + triggers;
+    at = c.end;
+  }
+  entries_.resize(at);
+  std::vector<uint32_t> fill(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    fill[2 * i] = cells_[i].begin;
+    fill[2 * i + 1] = cells_[i].solidEnd;
+  }
+  for (const Item& it : items) {
+    const Entry e{
+        (it.lo.x() - minX_) * inv_, it.lo.y(), (it.lo.z() - minZ_) * inv_, (it.hi.x() - minX_) * inv_, it.hi.y(),
+        (it.hi.z() - minZ_) * inv_, it.id};
+    each(it.lo, it.hi, [&](size_t i) { entries_[fill[2 * i + it.kind]++] = e; });
+  }
 }
 
-const std::vector<btCollisionObject*>& StaticRayIndex::Crossed(const RaySegment& ray, bool triggers) {
-  if (stale_) {
-    for (Kind& k : kinds_) k.Rebuild();
-    stale_ = false;
+void StaticRayIndex::Order() {
+  for (Record& r : records_) r.rank = kUnranked;
+  uint32_t rank = 0;
+  std::vector<uint32_t> list;
+  for (uint8_t kind = 0; kind < 2; ++kind) {
+    list.clear();
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+      const Record& r = records_[i];
+      if (r.trigger == (kind == 1) && !r.gone && r.found != Found::None) list.push_back(i);
+    }
+    // The large ones (height fields last), then the rest in the order added.
+    std::stable_partition(list.begin(), list.end(), [this](uint32_t i) {
+      const Record& r = records_[i];
+      return !r.small && r.co->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE;
+    });
+    std::stable_partition(list.begin(), list.end(), [this](uint32_t i) { return !records_[i].small; });
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (uint32_t i : list) {
+      records_[i].rank = rank++;
+      if (!records_[i].small) continue;
+      lo.setMin(records_[i].lo);
+      hi.setMax(records_[i].hi);
+    }
+    OrderGrid& g = order_[kind];
+    g = OrderGrid{};
+    if (lo.x() > hi.x()) continue;  // no small ones
+    const float w = std::max(hi.x() - lo.x(), 1.f), l = std::max(hi.z() - lo.z(), 1.f);
+    const float cell = std::max(kMinCell, std::sqrt(w * l / kMaxOrderCells));
+    g.minX = lo.x();
+    g.minZ = lo.z();
+    g.inv = 1 / cell;
+    g.nx = std::max(1, static_cast<int>(std::ceil(w * g.inv)));
+    g.nz = std::max(1, static_cast<int>(std::ceil(l * g.inv)));
+    for (uint32_t i : list) {
+      Record& r = records_[i];
+      if (!r.small) continue;
+      const CellSpan s(r.lo, r.hi, g.minX, g.minZ, g.inv, g.nx, g.nz);
+      r.x0 = s.x0, r.x1 = s.x1, r.z0 = s.z0, r.z1 = s.z1;
+    }
+  }
+}
+
+void StaticRayIndex::OrderSmall(size_t g0, size_t g1, int kind, const RaySegment& ray) {
+  // Each object is met in the first cell of the walk that it touches, and
+  // among those met in one cell the one added first comes first.
+  const OrderGrid& g = order_[kind];
+  keyed_.clear();
+  for (size_t i = g0; i < g1; ++i) keyed_.push_back({kUnranked, groups_[i]});
+  const btVector3 a((ray.from.x() - g.minX) * g.inv, ray.from.y(), (ray.from.z() - g.minZ) * g.inv);
+  const btVector3 b((ray.to.x() - g.minX) * g.inv, ray.to.y(), (ray.to.z() - g.minZ) * g.inv);
+  uint32_t visit = 0;
+  size_t left = keyed_.size();
+  WalkCells(g.nx, g.nz, a, b, [&](int x, int z, const CellPart&) {
+    ++visit;
+    for (auto& [key, group] : keyed_) {
+      const Record& r = records_[group.record];
+      if (key == kUnranked && x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1) {
+        key = visit;
+        --left;
+      }
+    }
+    return left > 0;
+  });
+  std::stable_sort(keyed_.begin(), keyed_.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  size_t out = g0;
+  for (const auto& [key, group] : keyed_)
+    if (key != kUnranked) groups_[out++] = group;  // one never met is never tested
+  groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(out), groups_.begin() + static_cast<std::ptrdiff_t>(g1));
+}
+
+const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const RaySegment& ray, btScalar reach,
+                                                                         bool triggers) {
+  if (gridStale_) {
+    BuildGrid();
+    gridStale_ = false;
+    orderStale_ = true;
+  }
+  if (orderStale_) {
+    Order();
+    orderStale_ = false;
   }
   if (++stamp_ == 0) {  // wrapped: forget the marks
-    for (Kind& k : kinds_) std::fill(k.seen.begin(), k.seen.end(), 0u);
+    std::fill(seen_.begin(), seen_.end(), 0u);
     stamp_ = 1;
   }
-  crossed_.clear();
-  Walk(kinds_[0], ray);
-  if (triggers) Walk(kinds_[1], ray);
-  return crossed_;
+  found_.clear();
+  groups_.clear();
+  candidates_.clear();
+  const int k = triggers ? 1 : 0;
+  bool ground = false;
+  if (!cells_.empty()) {
+    const btVector3 end = WalkEnd(ray.from, ray.to, reach);
+    const btVector3 a((ray.from.x() - minX_) * inv_, ray.from.y(), (ray.from.z() - minZ_) * inv_);
+    const btVector3 b((end.x() - minX_) * inv_, end.y(), (end.z() - minZ_) * inv_);
+    const float pad = 1e-3f + 1e-5f * (std::fabs(a.y()) + std::fabs(b.y()));
+    WalkCells(nx_, nz_, a, b, [&](int x, int z, const CellPart& part) {
+      const Cell& c = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
+      const float y0 = part.lo.y() - pad, y1 = part.hi.y() + pad;
+      // Far more than Bullet's edge tolerance and rounding on the ground.
+      const float groundPad = 0.05f + 1e-3f * (c.groundHi - c.groundLo);
+      if (y1 + groundPad >= c.groundLo && y0 - groundPad <= c.groundHi) ground = true;
+      if (y1 < c.lo[k] || y0 > c.hi[k]) return true;
+      const uint32_t stop = triggers ? c.end : c.solidEnd;
+      for (uint32_t j = c.begin; j < stop; ++j) {
+        const Entry& e = entries_[j];
+        if (e.x0 > part.hi.x() || e.x1 < part.lo.x() || e.z0 > part.hi.z() || e.z1 < part.lo.z() || e.y0 > y1 ||
+            e.y1 < y0 || seen_[e.id] == stamp_)
+          continue;
+        seen_[e.id] = stamp_;
+        found_.push_back(e.id);
+      }
+      return true;
+    });
+  }
+  std::sort(found_.begin(), found_.end());
+  const uint32_t n = static_cast<uint32_t>(found_.size());
+  for (uint32_t i = 0; i < n;) {
+    const uint32_t id = found_[i];
+    if (id >= leafCount_) {
+      groups_.push_back({id - leafCount_, i, 0});
+      ++i;
+      continue;
+    }
+    const uint32_t record = leafOwner_[id];
+    uint32_t j = i + 1;
+    while (j < n && found_[j] < leafCount_ && leafOwner_[found_[j]] == record) ++j;
+    groups_.push_back({record, i, j - i});
+    i = j;
+  }
+  for (uint32_t r : always_) groups_.push_back({r, 0, 0});
+  if (ground)
+    for (uint32_t r : ground_) groups_.push_back({r, 0, 0});
+  // Gone, triggers unasked for, bounds the ray misses: dropped. The rest by rank.
+  std::erase_if(groups_, [&](const Group& g) {
+    const Record& r = records_[g.record];
+    return r.rank == kUnranked || r.trigger > triggers || !ray.Crosses(r.lo, r.hi);
+  });
+  std::sort(groups_.begin(), groups_.end(),
+            [this](const Group& p, const Group& q) { return records_[p.record].rank < records_[q.record].rank; });
+  // The small ones of each kind, in the order a walk of their cells meets them.
+  for (int kind = 0; kind <= k; ++kind) {
+    auto small = [&](const Group& g) {
+      const Record& r = records_[g.record];
+      return r.trigger == (kind == 1) && r.small;
+    };
+    const auto first = std::find_if(groups_.begin(), groups_.end(), small);
+    const auto last = std::find_if_not(first, groups_.end(), small);
+    if (last - first >= 2)
+      OrderSmall(static_cast<size_t>(first - groups_.begin()), static_cast<size_t>(last - groups_.begin()), kind, ray);
+  }
+  for (const Group& g : groups_) {
+    const Record& r = records_[g.record];
+    candidates_.push_back({r.co, r.mesh, r.terrain, found_.data() + g.first, g.count, r.firstLeaf});
+  }
+  return candidates_;
 }
 
 }  // namespace vt::detail

@@ -1,16 +1,21 @@
 #pragma once
-// Private to the physics library: the static objects that rays may meet,
-// filed along x and z, solids apart from triggers, and those spanning much
-// of a level (a track's road and terrain, the fail zone under it) in short
-// lists of their own. Rays walk this instead of Bullet's broadphase, whose
-// resting tree holds every static trigger (on a track most of its resting
-// objects), which the rays that skip triggers would walk through. Static
-// objects are placed once and seldom move, so the index is rebuilt whole,
-// on the first ray after a change.
+// Private to the physics library: the static objects that rays may meet, in
+// one grid along x and z over all of them, so that a ray makes one walk: each
+// triangle of the static meshes, the height fields' ground, and the other
+// objects by their bounds, solids apart from triggers, with each cell's
+// height ranges, which let a level ray (a look-ahead's) pass over most cells
+// without looking at what they hold. Objects spanning much of a level that
+// are neither meshes nor height fields (the fail zone under it) sit in a
+// short list of their own. Rays walk this instead of Bullet's broadphase,
+// whose resting tree holds every static trigger (on a track most of its
+// resting objects). Static objects are placed once and seldom move, so the
+// index is rebuilt whole, on the first ray after a change.
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/physics/ray_grid.h"
 
 namespace vt::detail {
 
@@ -25,35 +30,87 @@ struct RaySegment {
 
 class StaticRayIndex {
  public:
-  void Add(btCollisionObject* co, bool trigger);
+  // `mesh` or `terrain`: what rays test instead of the object's own shape (null if nothing).
+  void Add(btCollisionObject* co, bool trigger, MeshRays* mesh, TerrainRays* terrain);
   void Remove(btCollisionObject* co);
-  void Changed() { stale_ = true; }  // an object's bounds moved
+  void Changed() { gridStale_ = true; }  // an object's bounds moved
 
+  // An object a ray may meet; a mesh with the leaves it may reach (ascending, numbered from `base`).
+  struct Candidate {
+    btCollisionObject* co;
+    MeshRays* mesh;
+    TerrainRays* terrain;
+    const uint32_t* leaves;
+    uint32_t count, base;
+  };
   // The objects (solids, then triggers if asked) whose bounds the segment
-  // from-to crosses, each once: valid until the next call.
-  const std::vector<btCollisionObject*>& Crossed(const RaySegment& ray, bool triggers);
+  // crosses and that it may meet nearer than `reach` (a fraction of it), each
+  // once, in the order Bullet's broadphase of the objects' bounds used to
+  // offer them to rays here: those spanning much of a level first (height
+  // fields last among them), then the rest as a walk along the ray through
+  // cells at least 8 m wide meets them. Valid until the next call.
+  const std::vector<Candidate>& Candidates(const RaySegment& ray, btScalar reach, bool triggers);
 
  private:
-  struct Entry {
-    btVector3 lo, hi;
+  enum class Found : uint8_t { None, ByLeaves, ByGround, ByBounds, Always };
+  // An object added, in the order added. Removing one only marks it gone
+  // (its entries in the walk's grid are then passed over) until the grid is
+  // next built.
+  struct Record {
     btCollisionObject* co;
+    MeshRays* mesh;
+    TerrainRays* terrain;
+    bool trigger;
+    bool gone;
+    // Set when the walk's grid is built.
+    Found found;
+    uint32_t firstLeaf;  // the number of its mesh's first leaf
+    // Set when the order is worked out.
+    uint32_t rank;     // the order rays take objects in (kUnranked: never)
+    btVector3 lo, hi;  // the broadphase's bounds
+    bool small;
+    int x0, x1, z0, z1;  // a small one's cells in its kind's order grid
   };
-  struct Kind {
-    std::vector<btCollisionObject*> objects;  // in the order added
-    std::vector<Entry> large;                 // spanning much of a level
-    std::vector<Entry> entries;               // the rest, filed by cell
-    std::vector<uint32_t> start, items;       // each cell's entries: items[start[c]..start[c + 1])
-    std::vector<uint32_t> seen;               // the ray that last tested each entry
+  // The cells, at least kMinCell wide, in which the small objects of a kind
+  // are met in order.
+  struct OrderGrid {
     float minX = 0, minZ = 0, inv = 1;
     int nx = 0, nz = 0;
-    void Rebuild();
   };
-  void Walk(Kind& k, const RaySegment& ray);
+  struct Cell {
+    float lo[2], hi[2];        // the height range of the solids, and of all
+    float groundLo, groundHi;  // the height fields' ground
+    uint32_t begin, solidEnd, end;
+  };
+  // A leaf or an object filed in a cell, with its bounds (x and z in cells).
+  struct Entry {
+    float x0, y0, z0, x1, y1, z1;
+    uint32_t id;  // a leaf's number, or leafCount_ plus a record's
+  };
+  struct Group {
+    uint32_t record, first, count;  // an object, and its leaves in found_
+  };
+  void BuildGrid();
+  void Order();
+  void OrderSmall(size_t g0, size_t g1, int kind, const RaySegment& ray);
 
-  Kind kinds_[2];  // solids, triggers
-  bool stale_ = false;
+  std::vector<Record> records_;
+  bool gridStale_ = false, orderStale_ = false;
+  std::vector<uint32_t> leafOwner_;  // each leaf's record
+  uint32_t leafCount_ = 0;
+  std::vector<uint32_t> always_, ground_;  // records met by every ray / by rays near the ground
+  OrderGrid order_[2];
+  std::vector<Cell> cells_;
+  std::vector<Entry> entries_;
+  float minX_ = 0, minZ_ = 0, inv_ = 1;
+  int nx_ = 0, nz_ = 0;
+  // Per ray.
+  std::vector<uint32_t> seen_;  // the ray that last met each entry
   uint32_t stamp_ = 0;
-  std::vector<btCollisionObject*> crossed_;
+  std::vector<uint32_t> found_;
+  std::vector<Group> groups_;
+  std::vector<std::pair<uint32_t, Group>> keyed_;
+  std::vector<Candidate> candidates_;
 };
 
 }  // namespace vt::detail

@@ -79,8 +79,10 @@ struct ColliderRecord {
   // colliders live in its compound shape instead).
   std::unique_ptr<btCollisionObject> object;
   ObjectRecord objectRecord;
-  bool rayIndexed = false;                               // a static object in staticRays
-  std::unique_ptr<RayGrid> rayGrid;                      // static meshes and height fields: what rays walk instead
+  bool rayIndexed = false;  // a static object in staticRays
+  // Static meshes and height fields: what rays test instead of the shape.
+  std::unique_ptr<MeshRays> rayMesh;
+  std::unique_ptr<TerrainRays> rayTerrain;
   bool watching = false;                                 // a static: its transform is watched
   btTransform localInBody = btTransform::getIdentity();  // triggers riding on a body
   uint64_t syncedStamp = 0;
