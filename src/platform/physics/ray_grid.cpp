@@ -200,18 +200,11 @@ bool TerrainRays::InOneSquare(const btVector3& a, const btVector3& b, const btVe
   return true;
 }
 
-bool TerrainRays::Squares(const btTransform& x,
-                          const std::function<void(const btVector3& lo, const btVector3& hi)>& f) const {
+bool TerrainRays::Placement(const btTransform& x, btVector3& scale, btVector3& offset) const {
   if (!Unturned(x)) return false;
-  const Heightfield& h = *field_;
   // Grid units to world: (g - origin) * scale, placed at the object.
-  auto world = [&](float gx, float gy, float gz) { return (btVector3(gx, gy, gz) - origin_) * scale_ + x.getOrigin(); };
-  for (int z = 0; z + 1 < h.rows; ++z)
-    for (int c = 0; c + 1 < h.columns; ++c) {
-      const float v[4] = {h.At(c, z), h.At(c + 1, z), h.At(c, z + 1), h.At(c + 1, z + 1)};
-      const auto [lo, hi] = std::minmax_element(v, v + 4);
-      f(world(float(c), *lo, float(z)), world(float(c + 1), *hi, float(z + 1)));
-    }
+  scale = scale_;
+  offset = x.getOrigin() - origin_ * scale_;
   return true;
 }
 

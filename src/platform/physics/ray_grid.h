@@ -10,7 +10,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,9 +65,11 @@ class TerrainRays {
   void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
                btCollisionWorld::RayResultCallback& cb) const;
 
-  // Calls `f` with the world bounds of each grid square's two triangles, when
-  // placed by `x`. False (and no calls) when `x` turns the shape.
-  bool Squares(const btTransform& x, const std::function<void(const btVector3& lo, const btVector3& hi)>& f) const;
+  const Heightfield& field() const { return *field_; }
+  // Where the field's sample (column, height, row) lies in the world, when
+  // placed by `x`: about (column, height, row) * scale + offset. False when
+  // `x` turns the shape.
+  bool Placement(const btTransform& x, btVector3& scale, btVector3& offset) const;
 
  private:
   bool InOneSquare(const btVector3& a, const btVector3& b, const btVector3& begin, const btVector3& end,

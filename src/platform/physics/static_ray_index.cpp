@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/physics/cell_walk.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace vt::detail {
 
@@ -27,14 +28,16 @@ constexpr uint32_t kUnranked = ~uint32_t(0);
 // wide that the bounds lo-hi touch.
 struct CellSpan {
   int x0, x1, z0, z1;
-  CellSpan(const btVector3& lo, const btVector3& hi, float minX, float minZ, float inv, int nx, int nz) {
-    auto at = [inv](float v, float origin, int n) {
-      return std::clamp(static_cast<int>(std::floor((v - origin) * inv)), 0, n - 1);
-    };
-    x0 = at(lo.x(), minX, nx);
-    x1 = at(hi.x(), minX, nx);
-    z0 = at(lo.z(), minZ, nz);
-    z1 = at(hi.z(), minZ, nz);
+  CellSpan() = default;
+  CellSpan(const btVector3& lo, const btVector3& hi, float minX, float minZ, float inv, int nx, int nz)
+      : x0(At(lo.x(), minX, inv, nx)),
+        x1(At(hi.x(), minX, inv, nx)),
+        z0(At(lo.z(), minZ, inv, nz)),
+        z1(At(hi.z(), minZ, inv, nz)) {}
+  // floor() clamped to [0, n): below 0 truncating gives the same.
+  static int At(float v, float origin, float inv, int n) {
+    const float c = (v - origin) * inv;
+    return c < 0 ? 0 : c >= float(n - 1) ? n - 1 : static_cast<int>(c);
   }
 };
 
@@ -96,15 +99,16 @@ void StaticRayIndex::BuildGrid() {
   always_.clear();
   ground_.clear();
   // What the grid files: each mesh leaf and each other small object by its
-  // world bounds, each height field grid square by its ground's.
+  // world bounds, and the height fields' ground.
   struct Item {
     btVector3 lo, hi;
     uint32_t id;
     uint8_t kind;
+    CellSpan cells;
   };
   std::vector<Item> items;
   std::vector<size_t> whole;  // the items that are whole objects
-  std::vector<std::pair<btVector3, btVector3>> squares;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   double leafExtent = 0;
   for (uint32_t i = 0; i < records_.size(); ++i) {
     Record& r = records_[i];
@@ -117,39 +121,37 @@ void StaticRayIndex::BuildGrid() {
     r.small = !(size.x() > kLarge || size.z() > kLarge);
     const btTransform& x = r.co->getWorldTransform();
     const uint8_t kind = r.trigger ? 1 : 0;
+    btVector3 scale, offset;
     if (r.mesh) {
       r.found = Found::ByLeaves;
       r.firstLeaf = leafCount_;
       const bool unturned = Unturned(x);
+      items.reserve(items.size() + r.mesh->leaves().size());
       for (const MeshRays::Leaf& leaf : r.mesh->leaves()) {
-        Item it{btVector3(), btVector3(), leafCount_++, kind};
+        Item it{btVector3(), btVector3(), leafCount_++, kind, {}};
         WorldBox(x, unturned, leaf.box[0], leaf.box[1], it.lo, it.hi);
         leafExtent += std::max(it.hi.x() - it.lo.x(), it.hi.z() - it.lo.z());
         items.push_back(it);
         leafOwner_.push_back(i);
       }
-    } else if (r.terrain &&
-               r.terrain->Squares(x, [&](const btVector3& a, const btVector3& b) { squares.emplace_back(a, b); })) {
+    } else if (r.terrain && r.terrain->Placement(x, scale, offset)) {
       r.found = Found::ByGround;
       ground_.push_back(i);
+      lo.setMin(r.lo);
+      hi.setMax(r.hi);
     } else if (!r.small) {
       r.found = Found::Always;
       always_.push_back(i);
     } else {
       r.found = Found::ByBounds;
       whole.push_back(items.size());
-      items.push_back({r.lo, r.hi, i, kind});  // numbered once the leaves are counted
+      items.push_back({r.lo, r.hi, i, kind, {}});  // numbered once the leaves are counted
     }
   }
   for (size_t i : whole) items[i].id += leafCount_;
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (const Item& it : items) {
     lo.setMin(it.lo);
     hi.setMax(it.hi);
-  }
-  for (const auto& [a, b] : squares) {
-    lo.setMin(a);
-    hi.setMax(b);
   }
   cells_.clear();
   entries_.clear();
@@ -168,27 +170,24 @@ void StaticRayIndex::BuildGrid() {
   const size_t n = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
   const float big = BT_LARGE_FLOAT;
   cells_.assign(n, Cell{{big, big}, {-big, -big}, big, -big, 0, 0, 0});
-  auto each = [this](const btVector3& a, const btVector3& b, auto&& f) {
-    const CellSpan s(a, b, minX_, minZ_, inv_, nx_, nz_);
-    for (int z = s.z0; z <= s.z1; ++z)
-      for (int x = s.x0; x <= s.x1; ++x) f(static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x));
+  auto each = [this](const CellSpan& s, auto&& f) {
+    for (int z = s.z0; z <= s.z1; ++z) {
+      Cell* row = cells_.data() + static_cast<size_t>(z) * static_cast<size_t>(nx_);
+      for (int x = s.x0; x <= s.x1; ++x) f(row[x]);
+    }
   };
   // Counted (begin holds the solids, end the triggers), then placed.
-  for (const Item& it : items)
-    each(it.lo, it.hi, [&](size_t i) {
-      Cell& c = cells_[i];
+  for (Item& it : items) {
+    it.cells = CellSpan(it.lo, it.hi, minX_, minZ_, inv_, nx_, nz_);
+    each(it.cells, [&](Cell& c) {
       ++(it.kind ? c.end : c.begin);
       for (int k = it.kind; k < 2; ++k) {
         c.lo[k] = std::min(c.lo[k], it.lo.y());
         c.hi[k] = std::max(c.hi[k], it.hi.y());
       }
     });
-  for (const auto& [a, b] : squares)
-    each(a, b, [&](size_t i) {
-      Cell& c = cells_[i];
-      c.groundLo = std::min(c.groundLo, a.y());
-      c.groundHi = std::max(c.groundHi, b.y());
-    });
+  }
+  for (uint32_t i : ground_) FileGround(records_[i]);
   uint32_t at = 0;
   for (Cell& c : cells_) {
     const uint32_t solids = c.begin, triggers = c.end;
@@ -198,16 +197,50 @@ void StaticRayIndex::BuildGrid() {
     at = c.end;
   }
   entries_.resize(at);
-  std::vector<uint32_t> fill(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    fill[2 * i] = cells_[i].begin;
-    fill[2 * i + 1] = cells_[i].solidEnd;
-  }
   for (const Item& it : items) {
     const Entry e{
         (it.lo.x() - minX_) * inv_, it.lo.y(), (it.lo.z() - minZ_) * inv_, (it.hi.x() - minX_) * inv_, it.hi.y(),
         (it.hi.z() - minZ_) * inv_, it.id};
-    each(it.lo, it.hi, [&](size_t i) { entries_[fill[2 * i + it.kind]++] = e; });
+    // begin and solidEnd count up as the cells fill (each then ends where the next began): put back below.
+    each(it.cells, [&](Cell& c) { entries_[it.kind ? c.solidEnd++ : c.begin++] = e; });
+  }
+  at = 0;
+  for (Cell& c : cells_) {
+    c.solidEnd = c.begin;
+    c.begin = at;
+    at = c.end;
+  }
+}
+
+void StaticRayIndex::FileGround(const Record& r) {
+  // Each grid square's lowest and highest sample, over the cells it touches.
+  const Heightfield& f = r.terrain->field();
+  btVector3 scale, offset;
+  r.terrain->Placement(r.co->getWorldTransform(), scale, offset);
+  constexpr float kPad = 0.01f;  // for rounding where a square's edge falls
+  std::vector<int> c0(static_cast<size_t>(f.columns)), c1(c0.size());
+  for (int c = 0; c + 1 < f.columns; ++c) {
+    const float x0 = float(c) * scale.x() + offset.x(), x1 = float(c + 1) * scale.x() + offset.x();
+    c0[static_cast<size_t>(c)] = CellSpan::At(x0 - kPad, minX_, inv_, nx_);
+    c1[static_cast<size_t>(c)] = CellSpan::At(x1 + kPad, minX_, inv_, nx_);
+  }
+  for (int z = 0; z + 1 < f.rows; ++z) {
+    const float z0 = float(z) * scale.z() + offset.z(), z1 = float(z + 1) * scale.z() + offset.z();
+    const int r0 = CellSpan::At(z0 - kPad, minZ_, inv_, nz_), r1 = CellSpan::At(z1 + kPad, minZ_, inv_, nz_);
+    const float* near = f.heights.data() + static_cast<size_t>(z) * static_cast<size_t>(f.columns);
+    const float* far = near + f.columns;
+    for (int c = 0; c + 1 < f.columns; ++c) {
+      const float hLo = std::min(std::min(near[c], near[c + 1]), std::min(far[c], far[c + 1]));
+      const float hHi = std::max(std::max(near[c], near[c + 1]), std::max(far[c], far[c + 1]));
+      const float yLo = hLo * scale.y() + offset.y(), yHi = hHi * scale.y() + offset.y();
+      for (int row = r0; row <= r1; ++row) {
+        Cell* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(nx_);
+        for (int x = c0[static_cast<size_t>(c)]; x <= c1[static_cast<size_t>(c)]; ++x) {
+          cells[x].groundLo = std::min(cells[x].groundLo, yLo);
+          cells[x].groundHi = std::max(cells[x].groundHi, yHi);
+        }
+      }
+    }
   }
 }
 

@@ -91,6 +91,7 @@ class StaticRayIndex {
     uint32_t record, first, count;  // an object, and its leaves in found_
   };
   void BuildGrid();
+  void FileGround(const Record& r);
   void Order();
   void OrderSmall(size_t g0, size_t g1, int kind, const RaySegment& ray);
 
