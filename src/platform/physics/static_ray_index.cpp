@@ -181,10 +181,8 @@ void StaticRayIndex::BuildGrid() {
     it.cells = CellSpan(it.lo, it.hi, minX_, minZ_, inv_, nx_, nz_);
     each(it.cells, [&](Cell& c) {
       ++(it.kind ? c.end : c.begin);
-      for (int k = it.kind; k < 2; ++k) {
-        c.lo[k] = std::min(c.lo[k], it.lo.y());
-        c.hi[k] = std::max(c.hi[k], it.hi.y());
-      }
+      c.lo[it.kind] = std::min(c.lo[it.kind], it.lo.y());
+      c.hi[it.kind] = std::max(c.hi[it.kind], it.hi.y());
     });
   }
   for (uint32_t i : ground_) FileGround(records_[i]);
@@ -332,7 +330,6 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
   found_.clear();
   groups_.clear();
   candidates_.clear();
-  const int k = triggers ? 1 : 0;
   bool ground = false;
   if (!cells_.empty()) {
     const btVector3 end = WalkEnd(ray.from, ray.to, reach);
@@ -345,16 +342,18 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
       // Far more than Bullet's edge tolerance and rounding on the ground.
       const float groundPad = 0.05f + 1e-3f * (c.groundHi - c.groundLo);
       if (y1 + groundPad >= c.groundLo && y0 - groundPad <= c.groundHi) ground = true;
-      if (y1 < c.lo[k] || y0 > c.hi[k]) return true;
-      const uint32_t stop = triggers ? c.end : c.solidEnd;
-      for (uint32_t j = c.begin; j < stop; ++j) {
-        const Entry& e = entries_[j];
-        if (e.x0 > part.hi.x() || e.x1 < part.lo.x() || e.z0 > part.hi.z() || e.z1 < part.lo.z() || e.y0 > y1 ||
-            e.y1 < y0 || seen_[e.id] == stamp_)
-          continue;
-        seen_[e.id] = stamp_;
-        found_.push_back(e.id);
-      }
+      auto take = [&](uint32_t first, uint32_t last) {
+        for (uint32_t j = first; j < last; ++j) {
+          const Entry& e = entries_[j];
+          if (e.x0 > part.hi.x() || e.x1 < part.lo.x() || e.z0 > part.hi.z() || e.z1 < part.lo.z() || e.y0 > y1 ||
+              e.y1 < y0 || seen_[e.id] == stamp_)
+            continue;
+          seen_[e.id] = stamp_;
+          found_.push_back(e.id);
+        }
+      };
+      if (y1 >= c.lo[0] && y0 <= c.hi[0]) take(c.begin, c.solidEnd);
+      if (triggers && y1 >= c.lo[1] && y0 <= c.hi[1]) take(c.solidEnd, c.end);
       return true;
     });
   }
@@ -384,7 +383,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
   std::sort(groups_.begin(), groups_.end(),
             [this](const Group& p, const Group& q) { return records_[p.record].rank < records_[q.record].rank; });
   // The small ones of each kind, in the order a walk of their cells meets them.
-  for (int kind = 0; kind <= k; ++kind) {
+  for (int kind = 0; kind <= (triggers ? 1 : 0); ++kind) {
     auto small = [&](const Group& g) {
       const Record& r = records_[g.record];
       return r.trigger == (kind == 1) && r.small;

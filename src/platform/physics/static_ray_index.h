@@ -78,7 +78,7 @@ class StaticRayIndex {
     int nx = 0, nz = 0;
   };
   struct Cell {
-    float lo[2], hi[2];        // the height range of the solids, and of all
+    float lo[2], hi[2];        // the height ranges of the solids and of the triggers
     float groundLo, groundHi;  // the height fields' ground
     uint32_t begin, solidEnd, end;
   };
