@@ -305,7 +305,9 @@ void StaticRayIndex::OrderSmall(size_t g0, size_t g1, int kind, const RaySegment
     }
     return left > 0;
   });
-  std::stable_sort(keyed_.begin(), keyed_.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  // A handful at most: sorted in place, those met in one cell kept as added.
+  for (size_t i = 1; i < keyed_.size(); ++i)
+    for (size_t j = i; j > 0 && keyed_[j].first < keyed_[j - 1].first; --j) std::swap(keyed_[j], keyed_[j - 1]);
   size_t out = g0;
   for (const auto& [key, group] : keyed_)
     if (key != kUnranked) groups_[out++] = group;  // one never met is never tested

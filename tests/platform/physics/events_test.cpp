@@ -144,6 +144,25 @@ TEST_F(EventsTest, RaycastFindsTheNearestObjectWithItsTagAndTransform) {
   EXPECT_EQ(all[1].gameObject()->name(), "Wall");
 }
 
+// Two static objects hit at exactly the same distance: the one a walk of the
+// level's cells (strip by strip, lowest first) meets first wins, whatever
+// the order they were made in; met in the same cell, the first made wins.
+TEST_F(EventsTest, RaycastTiesGoToTheObjectTheWalkMeetsFirst) {
+  // Both front faces at x = 0; the long box reaches the lower strips.
+  Box("Short", {-1, 1, 0}, {2, 2, 2});
+  Box("Long", {-15, 1, 0}, {30, 2, 2});
+  // Both top faces at y = 2, under the same point.
+  Box("First", {40, 1, 20}, {2, 2, 2});
+  Box("Second", {40, 1, 20}, {2, 2, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({50, 1, 0}, {-1, 0, 0}, hit, 100));
+  EXPECT_FLOAT_EQ(hit.distance, 50);
+  EXPECT_EQ(hit.gameObject()->name(), "Long");
+  ASSERT_TRUE(Physics::Raycast({40, 5, 20}, {0, -1, 0}, hit, 10));
+  EXPECT_FLOAT_EQ(hit.distance, 3);
+  EXPECT_EQ(hit.gameObject()->name(), "First");
+}
+
 TEST_F(EventsTest, RaycastOnABodyNamesTheBodyAndTheChildCollider) {
   auto* car = GameObject::Create("Car");
   car->setTag("AI");
