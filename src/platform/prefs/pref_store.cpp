@@ -235,13 +235,26 @@ PrefStore::OpenResult PrefStore::Open(std::string& why) {
   keepJournal = 0;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
 
+  // A file with nothing in it yet (a first start) is set up without syncs:
+  // the switch to the journal and the table hold no saved value, and a
+  // power cut in the middle leaves a file that the next start finds damaged
+  // or empty and begins afresh. That saves a first start about ten syncs.
+  bool empty = false;
+  if (!hasTable) {
+    sqlite3_stmt* pages = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages, nullptr) != SQLITE_OK)
+      return fail(sqlite3_errcode(db_));
+    empty = sqlite3_step(pages) == SQLITE_ROW && sqlite3_column_int(pages, 0) == 0;
+    sqlite3_finalize(pages);
+  }
+  if (empty && !Exec("PRAGMA synchronous=OFF")) return fail(sqlite3_errcode(db_));
   // The write-ahead journal keeps the file readable whatever moment a process
   // dies at; a full sync makes each commit survive a power cut too. Commits
   // are rare (a frame with writes), so the sync costs little.
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db_));
+  if (!Exec("PRAGMA journal_mode=WAL")) return fail(sqlite3_errcode(db_));
   if (options_.maxPageCount > 0 && !Exec(("PRAGMA max_page_count=" + std::to_string(options_.maxPageCount)).c_str()))
     return fail(sqlite3_errcode(db_));
-  if (!Exec(kSchema)) return fail(sqlite3_errcode(db_));
+  if (!Exec(kSchema) || !Exec("PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db_));
   return Load(why);
 }
 
