@@ -103,7 +103,7 @@ void PhysicsWorld::Impl::RebuildVehicle(BodyRecord* b) {
   }
   if (!b->built || b->wheels.empty()) return;
   b->raycaster = std::make_unique<WheelRaycaster>(*this, *b);
-  b->vehicle = std::make_unique<btRaycastVehicle>(b->tuning, b->body.get(), b->raycaster.get());
+  b->vehicle = std::make_unique<WheelVehicle>(b->tuning, b->body.get(), b->raycaster.get());
   b->vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
   btTransform inv = b->body->getWorldTransform().inverse();
   int i = 0;

@@ -24,6 +24,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/static_ray_index.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/physics/wheel_vehicle.h"
 
 namespace vt::detail {
 
