@@ -53,6 +53,13 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
   int layer_;
 };
 
+// The wheel's steering and spin, turned from `base`, as AngleAxis turns
+// (whose normalising the unit axes do not need).
+Quat SteerAndSpin(const Quat& base, float steerDegrees, float spinDegrees) {
+  constexpr float kDegree = kPi / 180.f;
+  return base * glm::angleAxis(steerDegrees * kDegree, kUp) * glm::angleAxis(spinDegrees * kDegree, kRight);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::BumpStops(BodyRecord& b, float dt) {
@@ -276,15 +283,16 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   Quat base;
   float travel = suspensionDistance_;
   if (link_ && link_->body && link_->index >= 0 && link_->body->vehicle) {
-    const BodyRecord& b = *link_->body;
-    base = FromBt(b.body->getWorldTransform().getRotation());
+    // The body's physics rotation, as physics last wrote it back (or took it
+    // from game code).
+    base = link_->body->physicsRot;
     travel = link_->grounded ? suspensionDistance_ - compression_ : suspensionDistance_;
   } else {
     base = t.rotation();
   }
   Vec3 down = -(base * kUp);
   position = t.TransformPoint(center_) + down * travel;
-  rotation = base * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
+  rotation = SteerAndSpin(base, steerAngle_, spinDegrees_);
 }
 
 void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
@@ -295,12 +303,11 @@ void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
   Quat rel{1, 0, 0, 0};
   float travel = suspensionDistance_;
   if (link_ && link_->body && link_->index >= 0 && link_->body->vehicle) {
-    const BodyRecord& b = *link_->body;
-    rel = glm::conjugate(t.rotation()) * FromBt(b.body->getWorldTransform().getRotation());
+    rel = glm::conjugate(t.rotation()) * link_->body->physicsRot;
     travel = link_->grounded ? suspensionDistance_ - compression_ : suspensionDistance_;
   }
   position = center_ - (rel * kUp) * travel / t.lossyScale();
-  rotation = rel * AngleAxis(steerAngle_, kUp) * AngleAxis(spinDegrees_, kRight);
+  rotation = SteerAndSpin(rel, steerAngle_, spinDegrees_);
 }
 
 }  // namespace vt
