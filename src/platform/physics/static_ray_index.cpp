@@ -186,6 +186,13 @@ void StaticRayIndex::BuildGrid() {
     });
   }
   for (uint32_t i : ground_) FileGround(records_[i]);
+  for (Cell& c : cells_) {
+    // Far more than Bullet's edge tolerance and rounding on the ground.
+    const float pad = 0.05f + 1e-3f * (c.groundHi - c.groundLo);
+    if (c.groundLo > c.groundHi) continue;
+    c.groundLo -= pad;
+    c.groundHi += pad;
+  }
   uint32_t at = 0;
   for (Cell& c : cells_) {
     const uint32_t solids = c.begin, triggers = c.end;
@@ -341,9 +348,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
     WalkCells(nx_, nz_, a, b, [&](int x, int z, const CellPart& part) {
       const Cell& c = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
       const float y0 = part.lo.y() - pad, y1 = part.hi.y() + pad;
-      // Far more than Bullet's edge tolerance and rounding on the ground.
-      const float groundPad = 0.05f + 1e-3f * (c.groundHi - c.groundLo);
-      if (y1 + groundPad >= c.groundLo && y0 - groundPad <= c.groundHi) ground = true;
+      if (y1 >= c.groundLo && y0 <= c.groundHi) ground = true;
       auto take = [&](uint32_t first, uint32_t last) {
         for (uint32_t j = first; j < last; ++j) {
           const Entry& e = entries_[j];
@@ -359,41 +364,45 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
       return true;
     });
   }
-  std::sort(found_.begin(), found_.end());
+  if (found_.size() > 1) std::sort(found_.begin(), found_.end());
+  // Gone, triggers unasked for, bounds the ray misses: dropped. The rest by
+  // rank (a handful: each put in place as it comes).
+  size_t small[2] = {0, 0};
+  auto add = [&](uint32_t record, uint32_t first, uint32_t count) {
+    const Record& r = records_[record];
+    if (r.rank == kUnranked || r.trigger > triggers || !ray.Crosses(r.lo, r.hi)) return;
+    small[r.trigger] += r.small;
+    groups_.push_back({record, first, count});
+    for (size_t i = groups_.size() - 1; i > 0 && records_[groups_[i - 1].record].rank > r.rank; --i)
+      std::swap(groups_[i], groups_[i - 1]);
+  };
   const uint32_t n = static_cast<uint32_t>(found_.size());
   for (uint32_t i = 0; i < n;) {
     const uint32_t id = found_[i];
     if (id >= leafCount_) {
-      groups_.push_back({id - leafCount_, i, 0});
+      add(id - leafCount_, i, 0);
       ++i;
       continue;
     }
     const uint32_t record = leafOwner_[id];
     uint32_t j = i + 1;
     while (j < n && found_[j] < leafCount_ && leafOwner_[found_[j]] == record) ++j;
-    groups_.push_back({record, i, j - i});
+    add(record, i, j - i);
     i = j;
   }
-  for (uint32_t r : always_) groups_.push_back({r, 0, 0});
+  for (uint32_t r : always_) add(r, 0, 0);
   if (ground)
-    for (uint32_t r : ground_) groups_.push_back({r, 0, 0});
-  // Gone, triggers unasked for, bounds the ray misses: dropped. The rest by rank.
-  std::erase_if(groups_, [&](const Group& g) {
-    const Record& r = records_[g.record];
-    return r.rank == kUnranked || r.trigger > triggers || !ray.Crosses(r.lo, r.hi);
-  });
-  std::sort(groups_.begin(), groups_.end(),
-            [this](const Group& p, const Group& q) { return records_[p.record].rank < records_[q.record].rank; });
+    for (uint32_t r : ground_) add(r, 0, 0);
   // The small ones of each kind, in the order a walk of their cells meets them.
-  for (int kind = 0; kind <= (triggers ? 1 : 0); ++kind) {
-    auto small = [&](const Group& g) {
+  for (int kind = 0; kind < 2; ++kind) {
+    if (small[kind] < 2) continue;
+    auto isSmall = [&](const Group& g) {
       const Record& r = records_[g.record];
       return r.trigger == (kind == 1) && r.small;
     };
-    const auto first = std::find_if(groups_.begin(), groups_.end(), small);
-    const auto last = std::find_if_not(first, groups_.end(), small);
-    if (last - first >= 2)
-      OrderSmall(static_cast<size_t>(first - groups_.begin()), static_cast<size_t>(last - groups_.begin()), kind, ray);
+    const auto first = std::find_if(groups_.begin(), groups_.end(), isSmall);
+    OrderSmall(static_cast<size_t>(first - groups_.begin()), static_cast<size_t>(first - groups_.begin()) + small[kind],
+               kind, ray);
   }
   for (const Group& g : groups_) {
     const Record& r = records_[g.record];

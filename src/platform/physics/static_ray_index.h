@@ -79,7 +79,7 @@ class StaticRayIndex {
   };
   struct Cell {
     float lo[2], hi[2];        // the height ranges of the solids and of the triggers
-    float groundLo, groundHi;  // the height fields' ground
+    float groundLo, groundHi;  // the height fields' ground, padded
     uint32_t begin, solidEnd, end;
   };
   // A leaf or an object filed in a cell, with its bounds (x and z in cells).
