@@ -3,7 +3,6 @@
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,15 +61,6 @@ RaySegment::RaySegment(const btVector3& a, const btVector3& b) : from(a), to(b),
                   dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
   for (int i = 0; i < 3; ++i) signs[i] = inv[i] < 0;
   length = dir.dot(b - a);
-}
-
-bool RaySegment::Crosses(const btVector3& boundsLo, const btVector3& boundsHi) const {
-  if (boundsLo.x() > hi.x() || boundsHi.x() < lo.x() || boundsLo.z() > hi.z() || boundsHi.z() < lo.z() ||
-      boundsLo.y() > hi.y() || boundsHi.y() < lo.y())
-    return false;
-  const btVector3 bounds[2] = {boundsLo, boundsHi};
-  btScalar enter;
-  return btRayAabb2(from, inv, signs, bounds, enter, 0, length);
 }
 
 void StaticRayIndex::Add(btCollisionObject* co, bool trigger, MeshRays* mesh, TerrainRays* terrain) {

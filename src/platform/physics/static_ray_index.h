@@ -11,6 +11,7 @@
 // resting objects). Static objects are placed once and seldom move, so the
 // index is rebuilt whole, on the first ray after a change.
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,14 @@ namespace vt::detail {
 // A ray's segment, and the test of it against bounds that Bullet's tree walks make.
 struct RaySegment {
   RaySegment(const btVector3& from, const btVector3& to);
-  bool Crosses(const btVector3& boundsLo, const btVector3& boundsHi) const;
+  bool Crosses(const btVector3& boundsLo, const btVector3& boundsHi) const {
+    if (boundsLo.x() > hi.x() || boundsHi.x() < lo.x() || boundsLo.z() > hi.z() || boundsHi.z() < lo.z() ||
+        boundsLo.y() > hi.y() || boundsHi.y() < lo.y())
+      return false;
+    const btVector3 bounds[2] = {boundsLo, boundsHi};
+    btScalar enter;
+    return btRayAabb2(from, inv, signs, bounds, enter, 0, length);
+  }
   btVector3 from, to, lo, hi, inv;
   unsigned signs[3];
   btScalar length;
