@@ -53,10 +53,10 @@ class StaticRayIndex {
   };
   // The objects (solids, then triggers if asked) whose bounds the segment
   // crosses and that it may meet nearer than `reach` (a fraction of it), each
-  // once, in the order Bullet's broadphase of the objects' bounds used to
-  // offer them to rays here: those spanning much of a level first (height
-  // fields last among them), then the rest as a walk along the ray through
-  // cells at least 8 m wide meets them. Valid until the next call.
+  // once, in the fixed order that settles ties between equally near hits:
+  // those spanning much of a level first (height fields last among them),
+  // then the rest as a walk along the ray through cells at least 8 m wide
+  // meets them (those met in one cell as added). Valid until the next call.
   const std::vector<Candidate>& Candidates(const RaySegment& ray, btScalar reach, bool triggers);
 
  private:
@@ -73,10 +73,10 @@ class StaticRayIndex {
     // Set when the walk's grid is built.
     Found found;
     uint32_t firstLeaf;  // the number of its mesh's first leaf
+    btVector3 lo, hi;    // the broadphase's bounds
+    bool small;          // not spanning much of a level
     // Set when the order is worked out.
-    uint32_t rank;     // the order rays take objects in (kUnranked: never)
-    btVector3 lo, hi;  // the broadphase's bounds
-    bool small;
+    uint32_t rank;       // the order rays take objects in (kUnranked: never)
     int x0, x1, z0, z1;  // a small one's cells in its kind's order grid
   };
   // The cells, at least kMinCell wide, in which the small objects of a kind

@@ -147,10 +147,11 @@ TEST_F(EventsTest, RaycastFindsTheNearestObjectWithItsTagAndTransform) {
 // Two static objects hit at exactly the same distance: the one a walk of the
 // level's cells (strip by strip, lowest first) meets first wins, whatever
 // the order they were made in; met in the same cell, the first made wins.
+// One destroyed is no longer met.
 TEST_F(EventsTest, RaycastTiesGoToTheObjectTheWalkMeetsFirst) {
   // Both front faces at x = 0; the long box reaches the lower strips.
   Box("Short", {-1, 1, 0}, {2, 2, 2});
-  Box("Long", {-15, 1, 0}, {30, 2, 2});
+  auto* longer = Box("Long", {-15, 1, 0}, {30, 2, 2});
   // Both top faces at y = 2, under the same point.
   Box("First", {40, 1, 20}, {2, 2, 2});
   Box("Second", {40, 1, 20}, {2, 2, 2});
@@ -161,6 +162,11 @@ TEST_F(EventsTest, RaycastTiesGoToTheObjectTheWalkMeetsFirst) {
   ASSERT_TRUE(Physics::Raycast({40, 5, 20}, {0, -1, 0}, hit, 10));
   EXPECT_FLOAT_EQ(hit.distance, 3);
   EXPECT_EQ(hit.gameObject()->name(), "First");
+  // Gone, the long box leaves the tie to the short one.
+  GameObject::Destroy(longer);
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({50, 1, 0}, {-1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.gameObject()->name(), "Short");
 }
 
 TEST_F(EventsTest, RaycastOnABodyNamesTheBodyAndTheChildCollider) {
