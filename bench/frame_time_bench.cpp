@@ -9,6 +9,11 @@
 // run it with and without).
 //
 //   frame_time_bench [--level N] [--multiplayer] [--frames N] [--warmup N] [--window WxH] [--no-mirrors] [--split]
+//                    [--screenshot FILE]
+//
+// --screenshot saves the last measured frame as a PNG: the frames step by a
+// fixed 1/60 s with a fixed seed, so two builds show the same moment of the
+// same race (compare pictures before and after a change to the drawing).
 //
 // --split waits for the GPU after the 3D pass and after the interface to
 // time each; the waits cost the frame its overlap of game and drawing, so
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/screenshot.h"
 #include "app/window_run.h"
 #include "platform/core/game_object.h"
 #include "platform/render/gl_renderer.h"
@@ -47,6 +53,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int frames = 900, warmup = 180;
   bool mirrors = true, split = false;
+  std::string screenshot;
   std::vector<std::string> gameArgs;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--frames" && i + 1 < args.size())
@@ -57,6 +64,8 @@ int main(int argc, char** argv) {
       mirrors = false;
     else if (args[i] == "--split")
       split = true;
+    else if (args[i] == "--screenshot" && i + 1 < args.size())
+      screenshot = args[++i];
     else
       gameArgs.push_back(args[i]);
   }
@@ -92,10 +101,12 @@ int main(int argc, char** argv) {
   std::vector<int> triangles, drawn, mirrorPasses;
   std::map<float, int> framesAtScale;  // the automatic choice may move during the run
   ms.reserve(frames);
+  vt::Picture picture;
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     const double c0 = ProcessCpuMs();
-    if (!run.Frame(1 / 60.f)) break;
+    const bool last = !screenshot.empty() && i + 1 == frames;
+    if (!run.Frame(1 / 60.f, last ? &picture : nullptr)) break;
     glFinish();  // what the swap queued is drawn before the clock stops
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     cpuMs.push_back(ProcessCpuMs() - c0);
@@ -108,6 +119,14 @@ int main(int argc, char** argv) {
     uiMs.push_back(st.renderMs - st.sceneMs);
   }
   if (ms.empty()) return 1;
+  if (!screenshot.empty()) {
+    std::string error;
+    if (picture.width == 0 || !vt::app::WritePng(screenshot, picture, &error)) {
+      std::fprintf(stderr, "frame_time_bench: no screenshot: %s\n",
+                   error.empty() ? "the run ended early" : error.c_str());
+      return 1;
+    }
+  }
   auto at = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
