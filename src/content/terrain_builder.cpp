@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "content/layers.h"
 #include "content/look_settings.h"
@@ -16,7 +19,13 @@ namespace vt::content {
 namespace {
 
 constexpr int kMaxSamples = 24000;
-constexpr int kTileCells = 32;  // cells along each side of a render tile (a multiple of 4: far meshes use every 4th)
+// The land's grid has a multiple of this many cells a side.
+constexpr int kFieldCells = 32;
+// Cells along each side of a render tile (a divisor of kFieldCells and a
+// multiple of 8: far meshes use every 4th sample, and keep at least two of
+// their cells a side).
+constexpr int kTileCells = 16;
+static_assert(kFieldCells % kTileCells == 0 && kTileCells % 8 == 0);
 constexpr float kHillBlend = 35;
 
 float Smoothstep(float a, float b, float x) {
@@ -173,8 +182,8 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
   Vec2 size = hi - lo;
   shape.spacing = std::max(5.f, std::sqrt(size.x * size.y / static_cast<float>(kMaxSamples)));
   // Whole tiles, so every tile has the same number of cells.
-  int cellsX = static_cast<int>(std::ceil(size.x / shape.spacing / kTileCells)) * kTileCells;
-  int cellsZ = static_cast<int>(std::ceil(size.y / shape.spacing / kTileCells)) * kTileCells;
+  int cellsX = static_cast<int>(std::ceil(size.x / shape.spacing / kFieldCells)) * kFieldCells;
+  int cellsZ = static_cast<int>(std::ceil(size.y / shape.spacing / kFieldCells)) * kFieldCells;
   auto field = std::make_shared<Heightfield>();
   field->columns = cellsX + 1;
   field->rows = cellsZ + 1;
@@ -291,22 +300,75 @@ Mesh TileMesh(const TerrainShape& shape, const TrackData& track, int x0, int z0)
   return m;
 }
 
-// The tile seen from afar: every `step`-th sample of the near tile's, as they are.
-Mesh FarTileMesh(const Mesh& near, int step) {
-  const int n = kTileCells + 1, far = kTileCells / step + 1;
-  Mesh m;
-  for (int k = 0; k < n; k += step)
-    for (int i = 0; i < n; i += step) {
-      auto v = static_cast<size_t>(k * n + i);
-      m.positions.push_back(near.positions[v]);
-      m.normals.push_back(near.normals[v]);
-      m.colors.push_back(near.colors[v]);
-    }
-  GridTriangles(m, far);
-  return m;
+// The road centreline's distance from the nearest sample of the tile at (x0, z0).
+float NearestRoad(const TerrainShape& shape, int x0, int z0) {
+  const auto columns = static_cast<size_t>(shape.field->columns);
+  float nearest = std::numeric_limits<float>::infinity();
+  for (int k = 0; k <= kTileCells; ++k)
+    for (int i = 0; i <= kTileCells; ++i)
+      nearest =
+          std::min(nearest, shape.roadDistance[static_cast<size_t>(z0 + k) * columns + static_cast<size_t>(x0 + i)]);
+  return nearest;
 }
 
 }  // namespace
+
+Mesh FarTileMesh(const Mesh& near, int cells, int step) {
+  const int n = cells + 1, m = cells / step;
+  Mesh out;
+  // The near tile's vertices that the far one keeps, by (i, k).
+  std::vector<int> kept(static_cast<size_t>(n) * n, -1);
+  auto vertex = [&](int i, int k) {
+    int& v = kept[static_cast<size_t>(k) * n + i];
+    if (v < 0) {
+      v = out.vertexCount();
+      const auto src = static_cast<size_t>(k) * n + i;
+      out.positions.push_back(near.positions[src]);
+      out.normals.push_back(near.normals[src]);
+      out.colors.push_back(near.colors[src]);
+    }
+    return static_cast<uint32_t>(v);
+  };
+  // Wound to face up: (b - a) x (c - a) points up when, seen from above,
+  // a, b, c run from +z towards +x.
+  auto triangle = [&](int ia, int ka, int ib, int kb, int ic, int kc) {
+    const int cross = (kb - ka) * (ic - ia) - (ib - ia) * (kc - ka);
+    if (cross == 0) return;
+    uint32_t a = vertex(ia, ka), b = vertex(ib, kb), c = vertex(ic, kc);
+    if (cross < 0) std::swap(b, c);
+    out.indices.insert(out.indices.end(), {a, b, c});
+  };
+  for (int ck = 0; ck < m; ++ck)
+    for (int ci = 0; ci < m; ++ci) {
+      const int i0 = ci * step, k0 = ck * step, i1 = i0 + step, k1 = k0 + step;
+      const bool low = ck == 0, high = ck == m - 1, left = ci == 0, right = ci == m - 1;
+      if (!low && !high && !left && !right) {
+        triangle(i0, k0, i0, k1, i1, k0);
+        triangle(i1, k0, i0, k1, i1, k1);
+        continue;
+      }
+      // A cell on the tile's edge keeps every sample of that edge, so that a
+      // neighbour at any level of detail meets it without a crack. Its
+      // outline, counter-clockwise from a corner off the edge, as a fan from
+      // that corner (m >= 2: there is one).
+      const int corners[4][2] = {{i0, k0}, {i1, k0}, {i1, k1}, {i0, k1}};
+      const bool sideOnEdge[4] = {low, right, high, left};  // the side from corner j to j + 1
+      int pivot = 0;
+      while (pivot < 3 && (sideOnEdge[pivot] || sideOnEdge[(pivot + 3) % 4])) ++pivot;
+      std::vector<std::pair<int, int>> outline;
+      for (int s = 0; s < 4; ++s) {
+        const int j = (pivot + s) % 4, next = (j + 1) % 4;
+        const int di = (corners[next][0] - corners[j][0]) / step, dk = (corners[next][1] - corners[j][1]) / step;
+        const int samples = sideOnEdge[j] ? step : 1;
+        for (int t = 0; t < samples; ++t)
+          outline.emplace_back(corners[j][0] + di * t * step / samples, corners[j][1] + dk * t * step / samples);
+      }
+      for (size_t t = 1; t + 1 < outline.size(); ++t)
+        triangle(outline[0].first, outline[0].second, outline[t].first, outline[t].second, outline[t + 1].first,
+                 outline[t + 1].second);
+    }
+  return out;
+}
 
 GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent) {
   GameObject* terrain = GameObject::Create("Terrain", &parent);
@@ -319,16 +381,24 @@ GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track
   const Heightfield& f = *shape.field;
   int tilesX = (f.columns - 1) / kTileCells, tilesZ = (f.rows - 1) / kTileCells;
   const bool meshes = LookSettings::BuildsMeshes();
+  // The farthest a cell of every fourth sample reaches from its corner, past the road's edge.
+  const float roadReach = track.roadWidth * 0.5f + 4 * shape.spacing * 1.5f;
   for (int tz = 0; tz < tilesZ; ++tz)
     for (int tx = 0; tx < tilesX; ++tx) {
       GameObject* tile = GameObject::Create("Tile_" + std::to_string(tx) + "_" + std::to_string(tz), terrain);
       auto* r = tile->AddComponent<MeshRenderer>();
       if (!meshes) continue;
       Mesh near = TileMesh(shape, track, tx * kTileCells, tz * kTileCells);
-      // Coarser grids farther off: every second point beyond one and a half
-      // tiles, every fourth beyond three, where a cell is a few pixels across.
+      // Coarser grids farther off: every second point beyond half a tile,
+      // where fog and distance leave the hills' outlines as they were; every
+      // fourth beyond one and a half, unless the road crosses the tile (a
+      // cell that wide spans the road's flattened verge and would rise over
+      // the road's edge).
       const float tileSize = static_cast<float>(kTileCells) * shape.spacing;
-      r->setLods({{Share(FarTileMesh(near, 2)), tileSize * 1.5f}, {Share(FarTileMesh(near, 4)), tileSize * 3}});
+      std::vector<MeshRenderer::Lod> lods{{Share(FarTileMesh(near, kTileCells, 2)), tileSize}};
+      if (NearestRoad(shape, tx * kTileCells, tz * kTileCells) > roadReach)
+        lods.push_back({Share(FarTileMesh(near, kTileCells, 4)), tileSize * 3});
+      r->setLods(std::move(lods));
       r->setSharedMesh(Share(std::move(near)));
     }
   return terrain;

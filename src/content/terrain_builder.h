@@ -9,6 +9,7 @@
 #include "content/track_data.h"
 #include "platform/core/math.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/mesh.h"
 
 namespace vt {
 class GameObject;
@@ -51,9 +52,15 @@ TerrainShape ShapeTerrain(const TrackData& track, const RoadPath& path, const st
 // The terrain's rolling resistance (grass and dirt); the road has none.
 inline constexpr float kOffRoadRollingResistance = 0.12f;
 
+// A render tile seen from afar: of the near tile's (cells + 1)² grid of
+// samples, every `step`-th inside, and every sample of its four edges, so
+// that it meets a neighbour at any level of detail without a crack (cells a
+// multiple of step, at least twice step).
+Mesh FarTileMesh(const Mesh& near, int cells, int step);
+
 // A "Terrain" child of `parent` carrying the TerrainCollider (ground layer,
 // kOffRoadRollingResistance),
-// with render tiles as its children ("Tile_<i>_<k>", each with two coarser far meshes).
+// with render tiles as its children ("Tile_<i>_<k>", each with coarser far meshes).
 GameObject* BuildTerrainObject(const TerrainShape& shape, const TrackData& track, GameObject& parent);
 
 }  // namespace vt::content

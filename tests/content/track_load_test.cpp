@@ -181,6 +181,39 @@ TEST_P(TrackLoadTest, LandAndFailZonesLeaveTheRoadClear) {
   EXPECT_EQ(covered, 0);
   EXPECT_EQ(inFail, 0);
 
+  // Nor does the land as drawn, at any level of detail: its triangles'
+  // heights over the road's edges.
+  int drawnCovering = 0, edgesUnderFarLand = 0;
+  for (Transform* tile : terrainObj->transform().children()) {
+    auto* r = tile->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->sharedMesh());
+    std::vector<const Mesh*> levels{r->sharedMesh().get()};
+    for (const auto& l : r->lods()) levels.push_back(l.mesh.get());
+    const Bounds& box = r->sharedMesh()->bounds;
+    std::vector<Vec3> edges;  // in the tile's space
+    for (const Vec3& v : roadMesh.vertices) {
+      Vec3 local = v - origin;
+      if (local.x >= box.min.x && local.x <= box.max.x && local.z >= box.min.z && local.z <= box.max.z)
+        edges.push_back(local);
+    }
+    if (levels.size() > 1) edgesUnderFarLand += static_cast<int>(edges.size());
+    for (const Mesh* m : levels)
+      for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
+        const Vec3& a = m->positions[m->indices[t]];
+        const Vec3& b = m->positions[m->indices[t + 1]];
+        const Vec3& c = m->positions[m->indices[t + 2]];
+        const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        for (const Vec3& e : edges) {
+          const float u = ((e.x - a.x) * (c.z - a.z) - (c.x - a.x) * (e.z - a.z)) / det;
+          const float w = ((b.x - a.x) * (e.z - a.z) - (e.x - a.x) * (b.z - a.z)) / det;
+          if (u < 0 || w < 0 || u + w > 1) continue;
+          if (a.y + u * (b.y - a.y) + w * (c.y - a.y) > e.y + 0.01f) ++drawnCovering;
+        }
+      }
+  }
+  EXPECT_GT(edgesUnderFarLand, 0);
+  EXPECT_EQ(drawnCovering, 0);
+
   // Racing line: every waypoint stands on the road surface.
   for (auto* ch : GameObject::Find("Waypoints_TRACK")->transform().children()) {
     Vec3 p = ch->position();
