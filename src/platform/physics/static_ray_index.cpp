@@ -19,7 +19,9 @@ constexpr float kLarge = 200;
 // The order grids' cells: at least this wide, and no more than kMaxOrderCells of them.
 constexpr float kMinCell = 8;
 constexpr float kMaxOrderCells = 1 << 14;
-// The walk's grid: cells about as wide as a triangle, no more than kMaxCells of them.
+// The walk's grid: cells about one and a half times as wide as a triangle (short
+// wheel rays meet a few more triangles a cell, level ones cross fewer cells),
+// no more than kMaxCells of them.
 constexpr double kMaxCells = 1 << 16;
 constexpr uint32_t kUnranked = ~uint32_t(0);
 
@@ -150,7 +152,7 @@ void StaticRayIndex::BuildGrid() {
   stamp_ = 0;
   if (lo.x() > hi.x()) return;
   const double w = std::max(hi.x() - lo.x(), 1.f), l = std::max(hi.z() - lo.z(), 1.f);
-  double cell = std::max(leafCount_ ? leafExtent / double(leafCount_) : 8.0, 1.0);
+  double cell = std::max(leafCount_ ? 1.5 * leafExtent / double(leafCount_) : 8.0, 1.0);
   cell = std::max(cell, std::sqrt(w * l / kMaxCells));
   minX_ = lo.x();
   minZ_ = lo.z();
