@@ -167,37 +167,39 @@ void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const 
   gb += origin_;
   const float rayPad = 1e-5f * (std::fabs(ga.y()) + std::fabs(gb.y()));
   const btVector3 gEnd = WalkEnd(ga, gb, cb.m_closestHitFraction);
-  bool near = !WalkCells(f.columns - 1, f.rows - 1, ga, gEnd, [&](int x, int z, const CellPart& part) {
-    const float y0 = part.lo.y(), y1 = part.hi.y();
+  // Whether the ray's heights y0-y1 over square (x, z) pass clear of its ground.
+  auto clear = [&](int x, int z, float y0, float y1) {
     const float h[4] = {f.At(x, z), f.At(x + 1, z), f.At(x, z + 1), f.At(x + 1, z + 1)};
     const auto [lo, hi] = std::minmax_element(h, h + 4);
     const float pad = spanPad_ + 1e-3f * (*hi - *lo) + rayPad;
-    return y1 + pad < *lo || y0 - pad > *hi;  // keep walking while it passes clear
+    return y1 + pad < *lo || y0 - pad > *hi;
+  };
+  // A ray within one square (a wheel's, mostly) meets only that square's two
+  // triangles, made and tested as Bullet's walk makes and tests them.
+  const float sx = std::floor(ga.x()), sz = std::floor(ga.z());
+  if (plain_ && sx == std::floor(gb.x()) && sz == std::floor(gb.z())) {
+    if (!(sx >= 0 && sz >= 0 && sx < float(f.columns - 1) && sz < float(f.rows - 1))) return;  // off the field
+    const int x = static_cast<int>(sx), z = static_cast<int>(sz);
+    if (clear(x, z, std::min(ga.y(), gEnd.y()), std::max(ga.y(), gEnd.y()))) return;
+    Bridge bridge(a, b, cb, co);
+    btVector3 v[3];
+    shape_.getVertex(x, z, v[0]);
+    shape_.getVertex(x, z + 1, v[1]);
+    shape_.getVertex(x + 1, z, v[2]);
+    bridge.processTriangle(v, x, z);
+    shape_.getVertex(x + 1, z, v[0]);
+    shape_.getVertex(x, z + 1, v[1]);
+    shape_.getVertex(x + 1, z + 1, v[2]);
+    bridge.processTriangle(v, x, z);
+    return;
+  }
+  // A longer one goes to Bullet when some square it crosses holds ground near it.
+  const bool near = !WalkCells(f.columns - 1, f.rows - 1, ga, gEnd, [&](int x, int z, const CellPart& part) {
+    return clear(x, z, part.lo.y(), part.hi.y());  // keep walking while it passes clear
   });
-  if (!near || (plain_ && InOneSquare(a, b, ga, gb, co, cb))) return;
-  btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
-                                  co.getWorldTransform(), cb);
-}
-
-// Bullet's walk of a ray that stays in one grid square: that square's two
-// triangles, made and tested as it makes and tests them. False for a longer
-// ray, which is left to Bullet.
-bool TerrainRays::InOneSquare(const btVector3& a, const btVector3& b, const btVector3& begin, const btVector3& end,
-                              const btCollisionObject& co, btCollisionWorld::RayResultCallback& cb) const {
-  const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
-  if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) return false;
-  if (x < 0 || z < 0 || x >= field_->columns - 1 || z >= field_->rows - 1) return true;
-  Bridge bridge(a, b, cb, co);
-  btVector3 v[3];
-  shape_.getVertex(x, z, v[0]);
-  shape_.getVertex(x, z + 1, v[1]);
-  shape_.getVertex(x + 1, z, v[2]);
-  bridge.processTriangle(v, x, z);
-  shape_.getVertex(x + 1, z, v[0]);
-  shape_.getVertex(x, z + 1, v[1]);
-  shape_.getVertex(x + 1, z + 1, v[2]);
-  bridge.processTriangle(v, x, z);
-  return true;
+  if (near)
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
+                                    co.getWorldTransform(), cb);
 }
 
 bool TerrainRays::Placement(const btTransform& x, btVector3& scale, btVector3& offset) const {

@@ -72,9 +72,6 @@ class TerrainRays {
   bool Placement(const btTransform& x, btVector3& scale, btVector3& offset) const;
 
  private:
-  bool InOneSquare(const btVector3& a, const btVector3& b, const btVector3& begin, const btVector3& end,
-                   const btCollisionObject& co, btCollisionWorld::RayResultCallback& cb) const;
-
   std::shared_ptr<const Heightfield> field_;
   const btHeightfieldTerrainShape& shape_;
   btVector3 scale_, origin_;  // the shape's scaling, and the middle of its box in grid units
