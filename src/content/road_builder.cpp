@@ -1,6 +1,10 @@
 #include "content/road_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/layers.h"
 #include "content/look_settings.h"
@@ -19,6 +23,10 @@ constexpr float kDash = 4;  // metres of paint, then as much gap
 constexpr float kSkirt = 1.2f;
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailThickness = 0.3f;
+// Road samples in one renderer of the surface (a multiple of 4: far meshes use every 4th).
+constexpr size_t kPieceSegments = 32;
+constexpr float kCoarseDistance = 40;
+constexpr float kLinelessDistance = 250;
 
 struct Strip {
   float a, b;  // lateral extent
@@ -27,12 +35,19 @@ struct Strip {
   float dropA = 0, dropB = 0;  // height below the surface at a and b
 };
 
-std::vector<Strip> CrossSection(const TrackData& t) {
+// Across the road from left to right; without `lines`, one strip of asphalt
+// between the skirts (far off, where a line is a fraction of a pixel).
+std::vector<Strip> CrossSection(const TrackData& t, bool lines) {
   const float hw = t.roadWidth * 0.5f;
   const RoadLook& look = t.look;
   const Color verge = t.terrain.verge;
   std::vector<Strip> out;
   out.push_back({-hw - kSkirt, -hw, verge, false, kUnderRoad + 0.05f, 0});
+  if (!lines) {
+    out.push_back({-hw, hw, look.asphalt});
+    out.push_back({hw, hw + kSkirt, verge, false, 0, kUnderRoad + 0.05f});
+    return out;
+  }
   out.push_back({-hw, -hw + kLineWidth, look.lines});
   float laneW = t.roadWidth / static_cast<float>(t.lanes);
   float x = -hw + kLineWidth;
@@ -49,14 +64,15 @@ std::vector<Strip> CrossSection(const TrackData& t) {
   return out;
 }
 
-std::shared_ptr<const Mesh> RoadMesh(const TrackData& t, const RoadPath& path) {
+// The surface from sample `first` to `last`, a quad a strip from every
+// `stride`-th sample to the next.
+Mesh RoadMesh(const TrackData& t, const RoadPath& path, size_t first, size_t last, size_t stride, bool lines) {
   Mesh m;
-  if (!LookSettings::BuildsMeshes()) return Share(std::move(m));
   const auto& s = path.samples();
-  std::vector<Strip> strips = CrossSection(t);
-  for (size_t i = 0; i + 1 < s.size(); ++i) {
+  const std::vector<Strip> strips = CrossSection(t, lines);
+  for (size_t i = first; i < last; i += stride) {
     const RoadSample& p = s[i];
-    const RoadSample& q = s[i + 1];
+    const RoadSample& q = s[std::min(i + stride, last)];
     bool paint = std::fmod(0.5f * (p.s + q.s), 2 * kDash) < kDash;
     for (const Strip& st : strips) {
       Color c = st.dashed && !paint ? t.look.asphalt : st.color;
@@ -75,7 +91,34 @@ std::shared_ptr<const Mesh> RoadMesh(const TrackData& t, const RoadPath& path) {
       m.indices.insert(m.indices.end(), {base, base + 3, base + 1, base + 1, base + 3, base + 2});
     }
   }
-  return Share(std::move(m));
+  return m;
+}
+
+// The surface's renderers, a piece of kPieceSegments samples each (culled on
+// its own), with cheaper meshes farther off: every second sample beyond
+// kCoarseDistance, where a chord strays from the curve by a few centimetres;
+// every fourth and no lines beyond kLinelessDistance.
+void RoadPieces(const TrackData& t, const RoadPath& path, GameObject& road) {
+  const size_t segments = path.samples().size() - 1;
+  for (size_t first = 0, k = 0; first < segments; first += kPieceSegments, ++k) {
+    const size_t last = std::min(first + kPieceSegments, segments);
+    GameObject* piece = GameObject::Create("RoadPiece_" + std::to_string(k), &road);
+    piece->setLayer(kGroundLayer);
+    auto* r = piece->AddComponent<MeshRenderer>();
+    if (!LookSettings::BuildsMeshes()) continue;
+    Mesh near = RoadMesh(t, path, first, last, 1, true);
+    std::vector<MeshRenderer::Lod> lods;
+    int cheapest = near.triangleCount();
+    for (auto [stride, lines, distance] : {std::tuple{2, true, kCoarseDistance}, {4, false, kLinelessDistance}}) {
+      Mesh far = RoadMesh(t, path, first, last, static_cast<size_t>(stride), lines);
+      // A short piece (the road's last) may have nothing to leave out.
+      if (far.triangleCount() >= cheapest) continue;
+      cheapest = far.triangleCount();
+      lods.push_back({Share(std::move(far)), distance});
+    }
+    r->setSharedMesh(Share(std::move(near)));
+    r->setLods(std::move(lods));
+  }
 }
 
 std::shared_ptr<const PhysicsMesh> RoadCollision(const TrackData& t, const RoadPath& path) {
@@ -173,7 +216,7 @@ std::vector<FlattenZone> CrossingZones(const TrackData& track, const RoadPath& p
 void BuildRoadObjects(const TrackData& track, const RoadPath& path, GameObject& parent) {
   GameObject* road = GameObject::Create("Road", &parent);
   road->setLayer(kGroundLayer);
-  road->AddComponent<MeshRenderer>()->setSharedMesh(RoadMesh(track, path));
+  RoadPieces(track, path, *road);
   road->AddComponent<MeshCollider>()->setSharedMesh(RoadCollision(track, path));
 
   Mesh railMesh;

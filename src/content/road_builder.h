@@ -21,7 +21,8 @@ inline constexpr float kSideRoadWidth = 8;
 // The strips of level land under each crossing's side roads.
 std::vector<FlattenZone> CrossingZones(const TrackData& track, const RoadPath& path);
 
-// Children of `parent`: "Road" (MeshRenderer + MeshCollider, ground layer),
+// Children of `parent`: "Road" (MeshCollider, ground layer; its surface drawn
+// by its children "RoadPiece_<k>", with cheaper meshes farther off),
 // "Rails" when any segment has one, "RoadEnd_Start" and "RoadEnd_Finish",
 // and "SideRoads" for crossings.
 void BuildRoadObjects(const TrackData& track, const RoadPath& path, GameObject& parent);
