@@ -80,11 +80,12 @@ class Scene {
               btVector3(float(k % 3) - 1, -1, 2.f - float(k % 5)));
     }
 
-    // Compounds thrown along the far edge, clear of the boxes above: one of a
-    // box, one of two boxes, one of a sphere. Those on the mesh slide along a
-    // low wall, those on the scaled mesh start in a trigger and leave it.
+    // Compounds thrown along the far edge of each ground, clear of the boxes
+    // above, over its rises and dips: one of a box, one of two boxes, one of
+    // a sphere. On the mesh the two boxes slide into a low wall; on the
+    // scaled mesh they start in a trigger and leave it.
     wall_ = std::make_unique<btBoxShape>(btVector3(14, 0.6f, 0.4f));
-    wallObject_ = AddGround(wall_.get(), btVector3(16, 1.f, 28.6f));
+    wallObject_ = AddGround(wall_.get(), btVector3(16, 1.f, 26.5f));
     gate_ = std::make_unique<btBoxShape>(btVector3(4, 2, 3));
     gateObject_ = AddGround(gate_.get(), btVector3(45, 1.5f, 30));
     gateObject_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -94,12 +95,13 @@ class Scene {
     ball_ = std::make_unique<btSphereShape>(0.8f);
     rolling_ = std::make_unique<btCompoundShape>();
     rolling_->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.2f, 0.5f, 0)), ball_.get());
-    for (int k = 0; k < 6; ++k) {
-      btCollisionShape* shape = k % 3 == 0 ? vehicle_.get() : k % 3 == 1 ? pair_.get() : rolling_.get();
+    for (int k = 0; k < 9; ++k) {
+      const int ground = k % 3, kind = k / 3;
+      btCollisionShape* shape = kind == 0 ? vehicle_.get() : kind == 1 ? pair_.get() : rolling_.get();
       AddBody(shape,
               btTransform(btQuaternion(SIMD_HALF_PI + 0.1f * float(k), 0, 0),
-                          btVector3(2 + 40.f * float(k % 2) + 6.f * float(k / 2), 2.5f, 29.8f)),
-              btVector3(10, -1, 0));
+                          btVector3(2 + 40.f * float(ground) + 6.f * float(kind), 2.5f, 29.8f)),
+              btVector3(10, -1, k == 3 ? -4.f : 0.f));
     }
   }
 
