@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms, cpuMs;
   std::vector<double> sceneMs, uiMs;
-  std::vector<int> triangles, drawn, mirrorPasses;
+  std::vector<int> triangles, drawn, mirrorPasses, uiRedrawn, uiShown;
   std::map<float, int> framesAtScale;  // the automatic choice may move during the run
   ms.reserve(frames);
   vt::Picture picture;
@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
     triangles.push_back(st.scene.triangles);
     drawn.push_back(st.scene.drawn);
     mirrorPasses.push_back(st.scene.targetRenders);
+    uiRedrawn.push_back(st.uiTilesRedrawn);
+    uiShown.push_back(st.uiTilesShown);
     ++framesAtScale[st.renderScale];
     sceneMs.push_back(st.sceneMs);
     uiMs.push_back(st.renderMs - st.sceneMs);
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
   std::sort(triangles.begin(), triangles.end());
   std::sort(drawn.begin(), drawn.end());
   std::sort(mirrorPasses.begin(), mirrorPasses.end());
+  std::sort(uiRedrawn.begin(), uiRedrawn.end());
+  std::sort(uiShown.begin(), uiShown.end());
   int w = 0, h = 0;
   run.window().DrawableSize(&w, &h);
   const char* threads = std::getenv("LP_NUM_THREADS");
@@ -148,6 +152,8 @@ int main(int argc, char** argv) {
     std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
                 at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));
   std::printf("meshes drawn a frame: median %d, max %d\n", drawn[drawn.size() / 2], drawn.back());
+  std::printf("interface tiles a frame: redrawn median %d, max %d; shown median %d\n", uiRedrawn[uiRedrawn.size() / 2],
+              uiRedrawn.back(), uiShown[uiShown.size() / 2]);
   std::printf("frames by 3D scale:");
   for (const auto& [scale, count] : framesAtScale) std::printf(" %.2f x %d", scale, count);
   std::printf("\n");
