@@ -30,16 +30,22 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   interval_.clear();
   const int last = static_cast<int>(std::size(kSteps)) - 1;
   ++sinceUp_;
+  if (finerBusy_ > 0) {
+    // The first window after a step down: what the step saved.
+    costRatio_ = std::max(1.0, finerBusy_ / std::max(busy, 0.1));
+    finerBusy_ = 0;
+  }
   if (interval > kSlowMs) {
     if (step_ < last) {
       ++step_;
+      finerBusy_ = busy;
       // A step up that did not hold: wait longer before trying it again.
       holdLength_ = sinceUp_ <= kFailedUpWindows ? std::min(holdLength_ * 2, kMaxHoldWindows) : kHoldWindows;
       hold_ = holdLength_;
     }
   } else if (hold_ > 0) {
     --hold_;
-  } else if (busy < kFastMs && step_ > 0) {
+  } else if (busy < kFastMs && busy * costRatio_ < kUpMs && step_ > 0) {
     --step_;
     sinceUp_ = 0;
   }

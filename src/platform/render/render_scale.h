@@ -8,7 +8,10 @@
 // a step down the scale holds a few seconds before it may rise again, so
 // that a frame too heavy for the display's rate does not swing up and down;
 // a step up that is soon taken back doubles the next hold (up to a minute).
-// The interface is always drawn at full resolution.
+// A step up is also only taken when the finer step's cost, from the ratio of
+// the busy times measured on either side of the last step down, leaves the
+// frame room under 60 a second. The interface is always drawn at full
+// resolution.
 #include <optional>
 #include <vector>
 
@@ -29,6 +32,11 @@ class RenderScaleControl {
   static constexpr int kHoldWindows = 5;  // decisions without a step up after a step down
   static constexpr int kMaxHoldWindows = 60;
   static constexpr int kFailedUpWindows = 3;  // a step down this soon after a step up undoes it
+  // The finer step's busy time, as the last step down measured it against
+  // this one's, must come out below this for a step up: three quarters of a
+  // 60 Hz frame, since the estimate is rough and the frames vary along a
+  // track (measured there: full-resolution frames about twice the half's).
+  static constexpr double kUpMs = 12.5;
 
   // A fixed scale (clamped to 0.25..1), or none: automatic.
   explicit RenderScaleControl(std::optional<float> fixed = std::nullopt);
@@ -46,6 +54,11 @@ class RenderScaleControl {
   int hold_ = 0;
   int holdLength_ = kHoldWindows;   // the hold after the next step down
   int sinceUp_ = kFailedUpWindows;  // decisions since the last step up
+  // The finer step's busy time over this one's, measured across the last
+  // step down (1 until one has been); and the finer step's busy time,
+  // while the first window after a step down is still to be measured.
+  double costRatio_ = 1;
+  double finerBusy_ = 0;
   std::vector<double> busy_, interval_;
 };
 

@@ -43,6 +43,9 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
       // Busy time that looks light while the display is missed (a GPU still
       // drawing at the swap): the misses win, and the hold stops a swing.
       {"misses beat a light busy time", {{8, 33, 3}}, last},
+      // The step down measured what the finer step costs: up only if it fits.
+      {"light, but the step above measured to miss: held", {{25, 25, 1}, {8.5, 8.5, 20}}, last},
+      {"light, and the step above measured to fit: up", {{20, 20, 1}, {10, 10, 1}, {6, 6, hold + 1}}, 1.f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ScaleAfter(c.runs), c.want) << c.what;
   // A few slow frames in a second (a stall) are not a slow second.
@@ -64,11 +67,15 @@ TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerBeforeTheNext) {
   Windows(control, 1, 25);
   ASSERT_FLOAT_EQ(control.scale(), steps[1]);
   // The decisions at which it stepped up: after the hold, then each time one
-  // window up (the failed try) and a hold twice as long.
+  // window up (the failed try) and a hold twice as long. Each second after a
+  // step down costs half the step above (so the step up looks as if it
+  // would fit), and then the frames get lighter still.
   std::vector<int> ups;
+  bool justDown = true;
   for (int i = 1; i <= 7 * hold + 6; ++i) {
     const float before = control.scale();
-    Windows(control, 1, before < steps[0] ? 8 : 25);  // light below, too heavy above
+    Windows(control, 1, before == steps[0] ? 25 : justDown ? 12.5 : 5);
+    justDown = control.scale() < before;
     if (control.scale() > before) ups.push_back(i);
   }
   ASSERT_EQ(ups.size(), 3u);
@@ -79,14 +86,16 @@ TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerBeforeTheNext) {
   // A step down long after a step up that held is an ordinary one.
   RenderScaleControl settled;
   Windows(settled, 1, 25);
-  Windows(settled, hold + 1, 8);  // back up, and it holds
+  Windows(settled, 1, 12.5);
+  Windows(settled, hold, 5);  // back up, and it holds
   ASSERT_FLOAT_EQ(settled.scale(), steps[0]);
   Windows(settled, RenderScaleControl::kFailedUpWindows + 1, 14);
   Windows(settled, 1, 25);
   ASSERT_FLOAT_EQ(settled.scale(), steps[1]);
-  Windows(settled, hold, 8);
+  Windows(settled, 1, 12.5);
+  Windows(settled, hold - 1, 5);
   EXPECT_FLOAT_EQ(settled.scale(), steps[1]) << "held the ordinary time";
-  Windows(settled, 1, 8);
+  Windows(settled, 1, 5);
   EXPECT_FLOAT_EQ(settled.scale(), steps[0]);
 }
 
