@@ -27,6 +27,10 @@ struct RaySegment {
     if (boundsLo.x() > hi.x() || boundsHi.x() < lo.x() || boundsLo.z() > hi.z() || boundsHi.z() < lo.z() ||
         boundsLo.y() > hi.y() || boundsHi.y() < lo.y())
       return false;
+    // Starting inside, Bullet's slab test always passes.
+    if (from.x() > boundsLo.x() && from.x() < boundsHi.x() && from.y() > boundsLo.y() && from.y() < boundsHi.y() &&
+        from.z() > boundsLo.z() && from.z() < boundsHi.z())
+      return true;
     const btVector3 bounds[2] = {boundsLo, boundsHi};
     btScalar enter;
     return btRayAabb2(from, inv, signs, bounds, enter, 0, length);
