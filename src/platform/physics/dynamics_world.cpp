@@ -74,6 +74,16 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
   Forget(object);
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar step) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(step);
+      return;
+    }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 void DynamicsWorld::Forget(btCollisionObject* object) {
   auto it = std::find_if(all_.begin(), all_.end(), [object](const Entry& e) { return e.object == object; });
   if (it == all_.end()) return;

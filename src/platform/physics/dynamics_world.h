@@ -1,6 +1,7 @@
 #pragma once
 // Private to the physics library: Bullet's dynamics world, with the static
-// collision objects kept out of the list of objects it walks every step.
+// collision objects kept out of the list of objects it walks every step, and
+// no poses predicted for swept contacts that no body asks for.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -28,6 +29,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
+
+ protected:
+  // Bullet predicts each moving body's next pose here for swept contacts
+  // alone; while no body asks for those, only the hit fractions are reset.
+  void createPredictiveContacts(btScalar step) override;
 
  private:
   struct Entry {

@@ -1,5 +1,6 @@
-// The world that keeps static objects out of the list Bullet walks each step,
-// against Bullet's own: the same objects added, stepped and removed in both
+// The world that keeps static objects out of the list Bullet walks each step
+// (and predicts no poses for swept contacts nobody asked for), against
+// Bullet's own: the same objects added, stepped and removed in both
 // must move the same to the last bit, with Bullet's list, less its static
 // objects, in Bullet's order.
 #include "platform/physics/dynamics_world.h"
@@ -172,6 +173,22 @@ TEST(DynamicsWorldTest, KeepsStaticObjectsOutOfTheWalksAndMovesAsBulletsOwnWorld
       if (step % 40 == 5) both([k](Scene& s) { s.Add(s.object(k)); });
     }
     if (step == 100) both([](Scene& s) { s.AddBody(btVector3(0, 4, 0)); });
+    // From here one body, thrown down at the floor, sweeps its contacts (which
+    // the world leaves to Bullet).
+    if (step == 150)
+      both([](Scene& s) {
+        for (size_t k = s.size(); k-- > 0;)
+          if (btRigidBody* b = btRigidBody::upcast(s.object(k)); b && !b->isStaticOrKinematicObject()) {
+            b->setCcdMotionThreshold(0.01f);
+            b->setCcdSweptSphereRadius(0.2f);
+            btTransform t = b->getWorldTransform();
+            t.setOrigin(t.getOrigin() + btVector3(0, 6, 0));
+            b->setWorldTransform(t);
+            b->activate(true);
+            b->setLinearVelocity(btVector3(1, -30, 0));
+            break;
+          }
+      });
   }
   EXPECT_GT(removed, 10);
   // The walks saw fewer objects than Bullet's list holds.
