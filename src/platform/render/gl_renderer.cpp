@@ -91,6 +91,13 @@ void GlRenderer::Render() {
   };
   auto t0 = Clock::now();
   if (width_ <= 0 || height_ <= 0) return;
+  // The interface layer first: the rasteriser redraws its changed tiles
+  // while the 3D pass is still being set up, so the frame does not wait for
+  // them at the end. (An interface image of a render texture shows the
+  // image the texture had before this frame's 3D pass.)
+  ui_->Update(*e, width_, height_);
+  if (finishEachFrame_) glFinish();
+  auto tUi = Clock::now();
   const int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * renderScale_ + 0.5f));
   const int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * renderScale_ + 0.5f));
   const bool offscreen = SceneTarget(sw, sh);
@@ -104,7 +111,6 @@ void GlRenderer::Render() {
   stats_.renderScale = offscreen ? renderScale_ : 1.f;
   if (finishEachFrame_) glFinish();
   auto t1 = Clock::now();
-  ui_->Update(*e, width_, height_);
   // At the same size or exactly half each pixel comes from one texel (at
   // half, a 2x2 block: crisp, and the cheapest stretch); other sizes are
   // filtered.
@@ -112,7 +118,7 @@ void GlRenderer::Render() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   compose_->Draw(offscreen ? sceneColor_ : 0, nearest, width_, height_, ui_->layer(), ui_->coveredRects());
   if (finishEachFrame_) glFinish();
-  stats_.sceneMs = ms(t0, t1);
+  stats_.sceneMs = ms(tUi, t1);
   stats_.renderMs = ms(t0, Clock::now());
   stats_.scene = scene_->stats();
   stats_.uiQuads = ui_->quads();

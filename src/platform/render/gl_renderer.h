@@ -1,8 +1,8 @@
 #pragma once
 // The windowed run's renderer: an engine subsystem whose Render hook draws
-// the frame into the current OpenGL 3.3 core context: the cameras' view of
-// the scene into a target of its own (at the render scale), the interface
-// into its layer (only what changed), then both onto the window's
+// the frame into the current OpenGL 3.3 core context: the interface into
+// its layer (only what changed), the cameras' view of the scene into a
+// target of its own (at the render scale), then both onto the window's
 // framebuffer in one pass (GlComposePass), which needs no depth buffer.
 // The window (src/app) owns the context, tells the renderer the
 // framebuffer size and swaps buffers.

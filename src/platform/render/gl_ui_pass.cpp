@@ -252,6 +252,7 @@ void GlUiPass::Redraw(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
   glClearColor(0, 0, 0, 0);
   // Straight-alpha sources over the layer leave it premultiplied: colour
   // times coverage, and the coverage of everything drawn so far.
@@ -270,9 +271,7 @@ void GlUiPass::Redraw(int width, int height) {
   for (const PixelRect& r : dirty) {
     // The scissor counts rows from the bottom.
     glScissor(r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-    glDisable(GL_BLEND);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
     for (const Batch& b : batches_) {
       if (b.box.x1 <= r.x0 || b.box.x0 >= r.x1 || b.box.y1 <= r.y0 || b.box.y0 >= r.y1) continue;
       // An image with a material of its own: its program and values, the picture as "_MainTex".
