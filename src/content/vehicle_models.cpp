@@ -365,13 +365,13 @@ CarAxles ScriptedCarAxlesOf(const VehicleLook& look) {
   return {axle, -axle, look.size.x - 0.3f};
 }
 
-std::shared_ptr<const Mesh> WheelMesh(float radius, float width) {
+std::shared_ptr<const Mesh> WheelMesh(float radius, float width, bool spokes) {
   Mesh m;
   MeshBuilder b(m);
   b.Wheel({0, 0, 0}, radius, width, 14, kDark, kChrome);
   // Spokes on both faces, so a turning wheel shows it turning.
   for (float sx : {-1.f, 1.f})
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; spokes && k < 5; ++k) {
       const float a = 72.f * static_cast<float>(k);
       b.SetTransform(glm::translate(glm::mat4(1), Vec3(sx * (width * 0.5f + 0.005f), 0, 0)) *
                      glm::mat4_cast(EulerToQuat({a, 0, 0})));

@@ -58,8 +58,11 @@ CarAxles CarAxlesOf(const VehicleLook& look);
 CarAxles ScriptedCarAxlesOf(const VehicleLook& look);
 // withWheels: the wheels drawn into the body (for vehicles without wheel objects).
 std::shared_ptr<const Mesh> CarBodyMesh(const VehicleLook& look, bool withWheels = false);
-// A wheel centred on its object, its axle along X.
-std::shared_ptr<const Mesh> WheelMesh(float radius, float width);
+// A wheel centred on its object, its axle along X; with spokes on its faces
+// (without, for afar: the spokes are most of its triangles).
+std::shared_ptr<const Mesh> WheelMesh(float radius, float width, bool spokes = true);
+// Beyond this distance a wheel is drawn without its spokes (a few pixels across).
+inline constexpr float kWheelSpokesDistance = 30;
 // The k-th scripted car on a track (the looks cycle).
 VehicleLook ScriptedCarLook(int k);
 

@@ -45,6 +45,7 @@ float WheelWidth(float radius) { return std::min(0.45f, radius * 0.7f); }
 
 void AddWheels(GameObject& root, const WheelSetup& w, float wheelMass) {
   auto mesh = WheelMesh(w.radius, WheelWidth(w.radius));
+  auto far = WheelMesh(w.radius, WheelWidth(w.radius), false);
   for (int i = 0; i < 4; ++i) {
     GameObject* obj = GameObject::Create(kWheelNames[i], &root);
     obj->setLayer(w.layer);
@@ -59,7 +60,9 @@ void AddWheels(GameObject& root, const WheelSetup& w, float wheelMass) {
     wc->setSuspensionSpring(SpringFor(w.cornerMass, w.suspension));
     GameObject* m = GameObject::Create("Mesh", obj);
     m->transform().setLocalPosition({0, -0.5f * w.suspension, 0});
-    m->AddComponent<MeshRenderer>()->setSharedMesh(mesh);
+    auto* r = m->AddComponent<MeshRenderer>();
+    r->setSharedMesh(mesh);
+    r->setFarMesh(far, kWheelSpokesDistance);
     m->AddComponent<WheelVisual>();
   }
 }
