@@ -12,6 +12,7 @@
 #include "app/fps_overlay.h"
 #include "app/race_autopilot.h"
 #include "app/race_sounds.h"
+#include "app/rasteriser_threads.h"
 #include "app/scenario_runner.h"
 #include "app/screenshot.h"
 #include "menu/level_selection_page.h"
@@ -76,6 +77,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::o
   }
   renderer_ = &renderer;
   engine_ = std::move(engine);
+  SpreadRasteriserThreads();
   Debug::Log(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " + window_->glVersion());
 
   std::optional<std::filesystem::path> dir;
