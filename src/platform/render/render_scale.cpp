@@ -32,7 +32,7 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   ++sinceUp_;
   if (finerBusy_ > 0) {
     // The first window after a step down: what the step saved.
-    costRatio_ = std::max(1.0, finerBusy_ / std::max(busy, 0.1));
+    costRatio_ = std::max(kMinCostRatio, finerBusy_ / std::max(busy, 0.1));
     finerBusy_ = 0;
   }
   if (interval > kSlowMs) {

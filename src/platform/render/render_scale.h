@@ -35,8 +35,13 @@ class RenderScaleControl {
   // The finer step's busy time, as the last step down measured it against
   // this one's, must come out below this for a step up: three quarters of a
   // 60 Hz frame, since the estimate is rough and the frames vary along a
-  // track (measured there: full-resolution frames about twice the half's).
+  // track.
   static constexpr double kUpMs = 12.5;
+  // The estimate takes the finer step to cost at least this many times this
+  // one: it has four times the pixels (measured on two threads of a
+  // software rasteriser: 1.8 times at a race's start, 2.3 to 2.6 on lighter
+  // stretches of the track later).
+  static constexpr double kMinCostRatio = 2;
 
   // A fixed scale (clamped to 0.25..1), or none: automatic.
   explicit RenderScaleControl(std::optional<float> fixed = std::nullopt);
@@ -55,9 +60,9 @@ class RenderScaleControl {
   int holdLength_ = kHoldWindows;   // the hold after the next step down
   int sinceUp_ = kFailedUpWindows;  // decisions since the last step up
   // The finer step's busy time over this one's, measured across the last
-  // step down (1 until one has been); and the finer step's busy time,
+  // step down (at least kMinCostRatio); and the finer step's busy time,
   // while the first window after a step down is still to be measured.
-  double costRatio_ = 1;
+  double costRatio_ = kMinCostRatio;
   double finerBusy_ = 0;
   std::vector<double> busy_, interval_;
 };

@@ -33,12 +33,12 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
       {"at 60 fps it stays", {{16.7, 16.7, 5}}, 1.f},
       {"each slow second, a step down", {{25, 25, 1}}, steps[1]},
       {"never below the last step", {{40, 40, 20}}, last},
-      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {8, 8, hold + 1}}, beforeLast},
-      {"room to spare but still held", {{25, 25, 2}, {8, 8, hold}}, last},
+      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {6, 6, hold + 1}}, beforeLast},
+      {"room to spare but still held", {{25, 25, 2}, {6, 6, hold}}, last},
       {"between the two: held", {{25, 25, 2}, {14, 14, 20}}, last},
       // Paced to 60 frames a second (vsync, or the loop's own wait): every
       // interval is 16.7 ms, and only the busy time shows the room.
-      {"paced with room: up again", {{25, 25, 2}, {8, 16.7, hold + 2}}, 1.f},
+      {"paced with room: up again", {{25, 25, 2}, {6, 16.7, hold + 2}}, 1.f},
       {"paced without room: held", {{25, 25, 2}, {15, 16.7, 20}}, last},
       // Busy time that looks light while the display is missed (a GPU still
       // drawing at the swap): the misses win, and the hold stops a swing.
@@ -46,6 +46,7 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
       // The step down measured what the finer step costs: up only if it fits.
       {"light, but the step above measured to miss: held", {{25, 25, 1}, {8.5, 8.5, 20}}, last},
       {"light, and the step above measured to fit: up", {{20, 20, 1}, {10, 10, 1}, {6, 6, hold + 1}}, 1.f},
+      {"measured as cheap, but four times the pixels cost twice at least: held", {{25, 25, 2}, {7, 7, 20}}, last},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ScaleAfter(c.runs), c.want) << c.what;
   // A few slow frames in a second (a stall) are not a slow second.
