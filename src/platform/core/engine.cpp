@@ -91,9 +91,34 @@ void Engine::UnindexName(GameObject* o) {
   if (it->second.empty()) objectsByName_.erase(it);
 }
 
+const std::vector<GameObject*>* Engine::ObjectsTagged(const std::string& tag) const {
+  auto it = objectsByTag_.find(tag);
+  return it == objectsByTag_.end() ? nullptr : &it->second;
+}
+
+void Engine::IndexTag(GameObject* o) {
+  if (o->tag() == GameObject::kUntagged) return;
+  auto& list = objectsByTag_[o->tag()];
+  auto pos = std::upper_bound(list.begin(), list.end(), o,
+                              [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  list.insert(pos, o);
+  ++tagClock_;
+}
+
+void Engine::UnindexTag(GameObject* o) {
+  auto it = objectsByTag_.find(o->tag());
+  if (it == objectsByTag_.end()) return;
+  std::erase(it->second, o);
+  if (it->second.empty()) objectsByTag_.erase(it);
+  ++tagClock_;
+}
+
 void Engine::EraseDestroyedObjects() {
   for (auto& o : objects_)
-    if (o->destroyPending()) UnindexName(o.get());
+    if (o->destroyPending()) {
+      UnindexName(o.get());
+      UnindexTag(o.get());
+    }
   std::erase_if(objects_, [](auto& o) { return o->destroyPending(); });
 }
 

@@ -114,6 +114,11 @@ class Engine {
 
   // Every live object, in creation order (children after parents).
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  // The live objects with this tag, in creation order (destroyed ones until
+  // the end of their frame), or null when none; none are listed for "Untagged".
+  const std::vector<GameObject*>* ObjectsTagged(const std::string& tag) const;
+  // Grows whenever an object joins or leaves a tag's list (for caches of tagged objects).
+  uint64_t tagClock() const { return tagClock_; }
   std::vector<GameObject*> RootObjects() const;
 
   // Collision events from physics reach every component of both objects.
@@ -148,7 +153,9 @@ class Engine {
   const std::vector<GameObject*>* ObjectsNamed(const std::string& name) const;
   void IndexName(GameObject* o);
   void UnindexName(GameObject* o);
-  // Drops the objects marked destroyed from objects_ and the name index.
+  void IndexTag(GameObject* o);
+  void UnindexTag(GameObject* o);
+  // Drops the objects marked destroyed from objects_ and the name and tag indexes.
   void EraseDestroyedObjects();
   void Register(Component* c);
   void Unregister(Component* c);
@@ -187,6 +194,9 @@ class Engine {
   SceneManagerState scenes_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::unordered_map<std::string, std::vector<GameObject*>> objectsByName_;
+  // Tagged objects (all but "Untagged") by tag, each list in creation order.
+  std::unordered_map<std::string, std::vector<GameObject*>> objectsByTag_;
+  uint64_t tagClock_ = 0;
   long long nextObjectSeq_ = 1;
   // Components by (ExecutionOrder, creation): the order of every phase.
   SnapshotList<Component*> components_;

@@ -173,7 +173,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
 void GameObject::CollectClone(GameObject* parent, std::unordered_map<const GameObject*, GameObject*>& map) const {
   GameObject* copy = engine_->NewObject(name_, nullptr);
   copy->activeSelf_ = parent ? activeSelf_ : false;  // the root stays off until the tree is whole
-  copy->tag_ = tag_;
+  copy->setTag(tag_);
   copy->layer_ = layer_;
   copy->transform_.localPosition_ = transform_.localPosition_;
   copy->transform_.localRotation_ = transform_.localRotation_;
@@ -281,17 +281,36 @@ void GameObject::setName(std::string n) {
   engine_->IndexName(this);
 }
 
-GameObject* GameObject::FindWithTag(const std::string& tag) {
-  for (auto& o : Engine::Current()->objects())
-    if (!o->destroyPending() && o->tag_ == tag && o->activeInHierarchy()) return o.get();
-  return nullptr;
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  engine_->UnindexTag(this);
+  tag_ = std::move(t);
+  engine_->IndexTag(this);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  for (auto& o : Engine::Current()->objects())
-    if (!o->destroyPending() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  auto take = [&](GameObject* o) {
+    if (!o->destroyPending() && o->activeInHierarchy()) out.push_back(o);
+  };
+  if (tag == kUntagged) {
+    for (auto& o : Engine::Current()->objects())
+      if (o->tag_ == tag) take(o.get());
+  } else if (const auto* tagged = Engine::Current()->ObjectsTagged(tag)) {
+    for (GameObject* o : *tagged) take(o);
+  }
   return out;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  if (tag == kUntagged) {
+    for (auto& o : Engine::Current()->objects())
+      if (!o->destroyPending() && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  } else if (const auto* tagged = Engine::Current()->ObjectsTagged(tag)) {
+    for (GameObject* o : *tagged)
+      if (!o->destroyPending() && o->activeInHierarchy()) return o;
+  }
+  return nullptr;
 }
 
 void GameObject::setLayer(int layer) {

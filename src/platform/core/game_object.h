@@ -160,8 +160,9 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void setName(std::string n);
+  static constexpr const char* kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int layer);
@@ -199,7 +200,7 @@ class GameObject final : public Object {
   Engine* engine_;
   std::string name_;
   long long seq_ = 0;  // creation order, for the engine's lookups by name
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntagged;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool persistent_ = false;

@@ -121,6 +121,44 @@ TEST_F(LifecycleTest, FindByNameTakesTheFirstLiveObjectInCreationOrderThroughRen
   EXPECT_EQ(GameObject::Find("P/Q/R"), r);
 }
 
+TEST_F(LifecycleTest, FindByTagListsLiveActiveObjectsInCreationOrderThroughTagChangesAndCopies) {
+  auto names = [](const std::vector<GameObject*>& objects) {
+    std::string out;
+    for (const GameObject* o : objects) out += o->name();
+    return out;
+  };
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  c->setTag("AI");
+  a->setTag("AI");
+  EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("AI")), "ac");
+  EXPECT_EQ(GameObject::FindWithTag("AI"), a);
+  EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Untagged")), "b");
+  const uint64_t before = engine().tagClock();
+  a->setTag("AI");  // unchanged
+  EXPECT_EQ(engine().tagClock(), before);
+  b->setTag("AI");
+  EXPECT_GT(engine().tagClock(), before);
+  EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("AI")), "abc");
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("AI"), b);
+  a->setTag("Player");
+  EXPECT_EQ(engine().ObjectsTagged("AI")->size(), 2u);
+  EXPECT_EQ(engine().ObjectsTagged("Player")->front(), a);
+  // A copy carries its tag; destroyed objects leave at the end of their frame.
+  GameObject* copy = GameObject::Instantiate(*c);
+  copy->setName("d");
+  EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("AI")), "bcd");
+  GameObject::Destroy(b);
+  EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("AI")), "cd");
+  EXPECT_EQ(engine().ObjectsTagged("AI")->size(), 3u);
+  Frames(1);
+  EXPECT_EQ(engine().ObjectsTagged("AI")->size(), 2u);
+  EXPECT_EQ(GameObject::FindWithTag("Nothing"), nullptr);
+  EXPECT_EQ(engine().ObjectsTagged("Nothing"), nullptr);
+}
+
 // A component that registers itself as the shared instance, as managers do.
 class Manager : public Component {
  public:
