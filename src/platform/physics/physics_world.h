@@ -15,12 +15,16 @@
 //      trigger pairs) become events, delivered in DeliverPhysicsEvents
 // Same inputs in the same order give the same run: nothing here depends on
 // addresses, hashing or the clock.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
 namespace vt {
+
+struct OrientedBox;
 
 class PhysicsWorld final : public Subsystem {
  public:
@@ -60,6 +64,19 @@ class PhysicsWorld final : public Subsystem {
     long long rayHits = 0;  // of which hit something
   };
   Stats stats() const;
+
+  // For callers that skip ray casts which cannot meet what they look for
+  // (ray_boxes.cpp). Appends a box for each collision object that a ray cast
+  // meeting it reports as `obj` (RaycastHit::gameObject(): its body's, or its
+  // own static colliders'), holding all a ray can hit of it, as casts see the
+  // world now; nothing while changes are pending.
+  static void AppendRayBoxes(const GameObject& obj, std::vector<OrientedBox>& out);
+  // Changes to colliders or bodies that have not reached the world yet (the
+  // next cast applies them first, so what it meets is not known before).
+  static bool RayChangesPending();
+  // Grows whenever collision objects join or leave the world or move, or a
+  // step runs: while it stands still, AppendRayBoxes gives the same boxes.
+  static uint64_t RayBoxesVersion();
 
   // Internal: the world's state, for the components' own files.
   struct Impl;
