@@ -18,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/waypoint_container.h"
 #include "race/ingame_manager.h"
+#include "race/look_ahead_targets.h"
 #include "race/ui_manager.h"
 
 namespace vt {
@@ -240,17 +241,33 @@ MovingAICar::Sight MovingAICar::LookFor(const RayOrigin& origin, float distance)
   return {hit.gameObject(), hit.distance};
 }
 
+bool MovingAICar::MayMeet(const RayOrigin& origin, float distance, bool signals) const {
+  if (IsShowLogs) return true;  // the debug lines name whatever the rays meet
+  if (!origin.set) return false;
+  unsigned kinds = LookAheadTargets::kVehicles;
+  if (signals) kinds |= LookAheadTargets::kSignals;
+  return LookAheadTargets::Of(gameObject()->engine()).MayMeet(origin.position, origin.forward, distance, kinds);
+}
+
 void MovingAICar::CheckRedSignal() {
   const bool wasKinematic = body_ && body_->isKinematic();
   wantKinematic_ = wasKinematic;
   wantLights_ = lightsOn_;
 
   // 1. Following distance: the centre ray, else the left, else the right.
-  // The centre ray is cast once, as far as its longest check reaches.
-  const Sight centre = LookFor(OriginOf(Raycastobj), std::max({kFollowRay, kSignalRay, kQueueRay}));
+  // The centre ray is cast once, as far as its longest check reaches. A ray
+  // that cannot meet what its checks look for is not cast: the centre's
+  // checks then decide as when it meets nothing, and a side ray's result
+  // matters only when it, or the right one after it, may meet a vehicle (the
+  // left one meeting something else spares the right one's cast).
+  constexpr float kCentreReach = std::max({kFollowRay, kSignalRay, kQueueRay});
+  const RayOrigin middle = OriginOf(Raycastobj), left = OriginOf(RaycastobjLeft), right = OriginOf(RaycastobjRight);
+  const bool rightMatters = MayMeet(right, kFollowRay, false);
+  const bool sidesMatter = rightMatters || MayMeet(left, kFollowRay, false);
+  const Sight centre = sidesMatter || MayMeet(middle, kCentreReach, true) ? LookFor(middle, kCentreReach) : Sight{};
   GameObject* near = centre.Within(kFollowRay);
-  if (!near) near = Look(OriginOf(RaycastobjLeft), kFollowRay);
-  if (!near) near = Look(OriginOf(RaycastobjRight), kFollowRay);
+  if (!near && sidesMatter) near = Look(left, kFollowRay);
+  if (!near && rightMatters) near = Look(right, kFollowRay);
   if (Tagged(near, "AI") || Tagged(near, "Player")) {
     if (IsShowLogs) Debug::Log("Hit transform " + near->name());
     if (!Isslowdown) {

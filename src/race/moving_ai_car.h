@@ -142,6 +142,9 @@ class MovingAICar : public Component {
   };
   static Sight LookFor(const RayOrigin& origin, float distance);
   static GameObject* Look(const RayOrigin& origin, float distance) { return LookFor(origin, distance).object; }
+  // Whether that ray may meet a vehicle ("AI", "Player") or, with `signals`,
+  // a signal ("Redsignal", "Greensignal"): what the checks look for.
+  bool MayMeet(const RayOrigin& origin, float distance, bool signals) const;
   void Stop();
   void Release();
   void SetBrakeLights(bool on);
