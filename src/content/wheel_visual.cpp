@@ -1,11 +1,14 @@
 #include "content/wheel_visual.h"
 
+#include "content/look_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace vt::content {
 
 void WheelVisual::LateUpdate() {
+  // A run that builds no meshes draws no wheel: nothing to place.
+  if (!LookSettings::BuildsMeshes()) return;
   Transform* parent = transform().parent();
   if (!parent) return;
   if (parent != parent_ || !wheel_) {

@@ -1,6 +1,8 @@
 #pragma once
 // Puts its object (a wheel's mesh) where the WheelCollider on its parent
-// says the wheel is, with its steering and spin, after each frame's updates.
+// says the wheel is, with its steering and spin, after each frame's updates;
+// not in a run that builds no meshes (LookSettings), where the mesh is empty
+// and stays where its template put it.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
