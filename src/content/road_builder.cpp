@@ -99,6 +99,7 @@ Mesh RoadMesh(const TrackData& t, const RoadPath& path, size_t first, size_t las
 // kCoarseDistance, where a chord strays from the curve by a few centimetres;
 // every fourth and no lines beyond kLinelessDistance.
 void RoadPieces(const TrackData& t, const RoadPath& path, GameObject& road) {
+  if (path.samples().size() < 2) return;
   const size_t segments = path.samples().size() - 1;
   for (size_t first = 0, k = 0; first < segments; first += kPieceSegments, ++k) {
     const size_t last = std::min(first + kPieceSegments, segments);
