@@ -85,13 +85,20 @@ void AudioSystem::AfterLateUpdate() {
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r || r->destroyPending(); });
   std::erase_if(listeners_, [](const Ref<AudioListener>& r) { return !r || r->destroyPending(); });
 
-  // Sources enabled this frame start now, with the settings made since.
-  const auto sources = sources_;
-  for (auto& r : sources) {
+  // Sources enabled this frame start now, with the settings made since
+  // (over a copy, as Play may change the list: only in a frame that has any).
+  const bool anyAwake = std::any_of(sources_.begin(), sources_.end(), [](const Ref<AudioSource>& r) {
     AudioSource* s = r.get();
-    if (!s || !s->play_.awakePlayPending) continue;
-    s->play_.awakePlayPending = false;
-    if (s->playOnAwake && s->clip && s->isActiveAndEnabled()) s->Play();
+    return s && s->play_.awakePlayPending;
+  });
+  if (anyAwake) {
+    const auto sources = sources_;
+    for (auto& r : sources) {
+      AudioSource* s = r.get();
+      if (!s || !s->play_.awakePlayPending) continue;
+      s->play_.awakePlayPending = false;
+      if (s->playOnAwake && s->clip && s->isActiveAndEnabled()) s->Play();
+    }
   }
 
   const ListenerState listener = listenerState();

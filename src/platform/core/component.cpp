@@ -4,7 +4,8 @@
 
 namespace vt {
 
-Component::Component(const Component& o) : Object(o), enabled_(o.enabled_), steps_(o.steps_), cloner_(o.cloner_) {}
+Component::Component(const Component& o)
+    : Object(o), enabled_(o.enabled_), steps_(o.steps_), typeKey_(o.typeKey_), cloner_(o.cloner_) {}
 
 Component::~Component() = default;
 

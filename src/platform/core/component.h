@@ -79,6 +79,15 @@ class Component : public Object {
 
   static void Destroy(Component* c);
 
+  // The component's own type (set by AddComponent), so that lookups by type
+  // can recognise it without a dynamic_cast.
+  template <class T>
+  static const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  const void* typeKey() const { return typeKey_; }
+
   // The per-frame steps a component type overrides, so the frame loop calls
   // only those (AddComponent finds them from the type).
   enum Step : unsigned char { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4, kAllSteps = 7 };
@@ -93,6 +102,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   long long seq_ = 0;
   unsigned char steps_ = kAllSteps;
+  const void* typeKey_ = nullptr;
   std::function<std::shared_ptr<Component>(const Component&)> cloner_;
 };
 

@@ -190,6 +190,10 @@ class GameObject final : public Object {
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
  private:
+  // `c` as a T, or null: by its type key first (all a final T needs), then by
+  // dynamic_cast for a T that others may derive from.
+  template <class T>
+  static T* As(Component* c);
   friend class Engine;
   friend class Transform;
   void AttachComponent(std::shared_ptr<Component> c);
@@ -214,13 +218,16 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto c = std::make_shared<T>(std::forward<Args>(args)...);
   using Step = void (Component::*)();
+  c->typeKey_ = Component::TypeKey<T>();
   c->steps_ =
       static_cast<unsigned char>((std::is_same_v<decltype(&T::FixedUpdate), Step> ? 0 : Component::kFixedUpdateStep) |
                                  (std::is_same_v<decltype(&T::Update), Step> ? 0 : Component::kUpdateStep) |
                                  (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : Component::kLateUpdateStep));
   if constexpr (std::is_copy_constructible_v<T>) {
     c->cloner_ = [](const Component& src) -> std::shared_ptr<Component> {
-      return std::make_shared<T>(static_cast<const T&>(src));
+      auto copy = std::make_shared<T>(static_cast<const T&>(src));
+      copy->typeKey_ = Component::TypeKey<T>();  // whatever T's own copy constructor did
+      return copy;
     };
   }
   T* raw = c.get();
@@ -229,9 +236,19 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
+T* GameObject::As(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    if (c->typeKey() == Component::TypeKey<T>()) return static_cast<T*>(c);
+  if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>)
+    return nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+    if (auto* t = As<T>(c.get()); t && !c->destroyPending()) return t;
   return nullptr;
 }
 
@@ -249,7 +266,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    if (auto* t = As<T>(c.get()); t && !c->destroyPending()) out.push_back(t);
   for (auto* ch : transform_.children()) {
     auto sub = ch->gameObject()->GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), sub.begin(), sub.end());

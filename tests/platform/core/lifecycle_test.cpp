@@ -257,5 +257,31 @@ TEST_F(LifecycleTest, StepsInheritedFromABaseAreStillCalled) {
   EXPECT_EQ(copy->updates, 3);
 }
 
+struct Sealed final : Component {};
+
+// Lookups by type: a component's own type, a base it derives from, and a
+// final type, on the original and on a copy; a destroyed one is no longer found.
+TEST_F(LifecycleTest, GetComponentFindsOwnTypesBasesAndFinalTypesOnCopiesToo) {
+  auto* go = GameObject::Create("a");
+  auto* inherited = go->AddComponent<InheritsTicking>();
+  go->AddComponent<Ticking>();
+  auto* sealed = go->AddComponent<Sealed>();
+  EXPECT_EQ(go->GetComponent<Ticking>(), inherited) << "the first that is a Ticking";
+  EXPECT_EQ(go->GetComponent<InheritsTicking>(), inherited);
+  EXPECT_EQ(go->GetComponent<Sealed>(), sealed);
+  EXPECT_EQ(go->GetComponent<Component>(), inherited);
+  EXPECT_EQ(go->GetComponentsInChildren<Ticking>().size(), 2u);
+  GameObject* copy = GameObject::Instantiate(*go);
+  ASSERT_NE(copy->GetComponent<Sealed>(), nullptr);
+  EXPECT_NE(copy->GetComponent<Sealed>(), sealed);
+  EXPECT_NE(copy->GetComponent<InheritsTicking>(), nullptr);
+  Ref<Sealed> ref = sealed;
+  Component::Destroy(sealed);
+  Frames(1);
+  EXPECT_EQ(go->GetComponent<Sealed>(), nullptr);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Ticking>(), inherited);
+}
+
 }  // namespace
 }  // namespace vt
