@@ -109,6 +109,15 @@ RaceRun::~RaceRun() {
   if (engine_) engine_->Quit();
 }
 
+void RaceRun::CloseForExit() {
+  engine_->Quit();
+  engine_->ShutdownSubsystems();
+  // Left to the process's end on purpose: no object of the race, component
+  // or subsystem writes anything when it goes (only its memory would be
+  // handed back, one allocation at a time).
+  (void)engine_.release();
+}
+
 int RaceRun::RunScript() {
   if (!options_.script) return 0;
   ScenarioRunner runner(*engine_, out_, err_);
@@ -168,6 +177,7 @@ int RunRace(const Options& options) {
   std::cout.flush();
   std::cout << run.Summary().dump() << "\n";
   std::cout.flush();
+  run.CloseForExit();
   return code;
 }
 
@@ -180,6 +190,7 @@ int RunReplayHeadless(const Options& options, replay::Replay replay) {
   std::cout.flush();
   std::cout << run.Summary().dump() << "\n";
   std::cout.flush();
+  run.CloseForExit();
   return code;
 }
 

@@ -74,6 +74,12 @@ class RaceRun {
   bool Step();
   // The result line's fields.
   nlohmann::ordered_json Summary() const;
+  // Ends the run as the engine's end would (quit, the store's last commit,
+  // the replay written, files closed) and lets go of the engine without
+  // taking its objects down one by one: for a process that ends straight
+  // after, whose memory the system takes back at once. Nothing of the run
+  // may be used after.
+  void CloseForExit();
 
  private:
   Options options_;
@@ -86,9 +92,11 @@ class RaceRun {
   int unlockBefore_ = 0;
 };
 
-// The whole race command: script, race, JSON line. Returns the exit code.
+// The whole race command: script, race, JSON line. Returns the exit code,
+// for the process to end with (the run is closed for exit).
 int RunRace(const Options& options);
-// --headless --replay: the recorded race played back, its JSON line.
+// --headless --replay: the recorded race played back, its JSON line; as
+// RunRace, for the process to end with.
 int RunReplayHeadless(const Options& options, replay::Replay replay);
 
 }  // namespace vt::app

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/pref_store.h"
+#include "state/pref_keys.h"
+
 namespace vt::app {
 namespace {
 
@@ -50,6 +53,21 @@ TEST_F(ProgramTest, AHeadlessRaceLoadsNoWindowLibrary) {
   EXPECT_NE(err.find("libsqlite3"), std::string::npos) << "the loader's list of libraries was not seen";
   for (const char* library : {"libSDL2", "libepoxy", "libcurl", "libnotify"})
     EXPECT_EQ(err.find(library), std::string::npos) << library << " was loaded";
+}
+
+TEST_F(ProgramTest, AHeadlessRaceEndsWithItsProgressSavedAndItsFilesClosed) {
+  // The program ends without taking the race's objects down one by one: what
+  // lasts is still written, and the store closed (its journal folded in).
+  std::string err;
+  const fs::path data = dir_ / "data";
+  ASSERT_EQ(
+      Run(VT_GAME_PATH, "--headless --race --level 1 --autopilot --offline --data-dir '" + data.string() + "'", err), 0)
+      << err;
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal"));
+  EXPECT_TRUE(fs::exists(data / "replays" / "best-level-01.vtr"));
+  PrefStore store(data / "prefs.sqlite");
+  EXPECT_EQ(store.GetInt(pref_key::LEVELSUNLOCK, 0), 2);  // the race was won
+  EXPECT_GT(store.GetInt(pref_key::money, 0), 0);
 }
 
 TEST_F(ProgramTest, AWindowedRunIsHandedToTheWindowProgram) {

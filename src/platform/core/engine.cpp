@@ -33,14 +33,17 @@ Engine::~Engine() {
   objectsByName_.clear();
   timers_.clear();
   routines_.clear();
-  if (!shutDown_) {
-    shutDown_ = true;
-    ForEachSubsystem([](Subsystem& s) { s.Shutdown(); });
-  }
+  ShutdownSubsystems();
   subsystems_.clear();
   subsystemSlots_.clear();
   sortedSubsystems_.edit().clear();
   g_current = (saved == this) ? previous_ : saved;
+}
+
+void Engine::ShutdownSubsystems() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  ForEachSubsystem([](Subsystem& s) { s.Shutdown(); });
 }
 
 Engine* Engine::Current() { return g_current; }

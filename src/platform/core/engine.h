@@ -100,6 +100,11 @@ class Engine {
   // Delivers application pause and resume, and quit.
   void SetApplicationPaused(bool paused);
   void Quit();
+  // Closes every subsystem as the engine's end does (the store's last
+  // commit, the replay written, files closed), leaving the objects as they
+  // are: for a process that ends straight after, without taking its objects
+  // down one by one. The engine's end closes nothing twice.
+  void ShutdownSubsystems();
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
