@@ -25,6 +25,7 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   busy_.push_back(busyMs);
   interval_.push_back(intervalMs);
   if (static_cast<int>(busy_.size()) < kWindow) return;
+  const auto misses = std::count_if(interval_.begin(), interval_.end(), [](double ms) { return ms > kSlowMs; });
   const double busy = Median(busy_), interval = Median(interval_);
   busy_.clear();
   interval_.clear();
@@ -35,7 +36,7 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
     costRatio_ = std::max(kMinCostRatio, finerBusy_ / std::max(busy, 0.1));
     finerBusy_ = 0;
   }
-  if (interval > kSlowMs) {
+  if (interval > kSlowMs || misses > kMaxMisses) {
     if (step_ < last) {
       ++step_;
       finerBusy_ = busy;

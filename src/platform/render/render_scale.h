@@ -25,7 +25,10 @@ class RenderScaleControl {
   // so half is the one step below it.
   static constexpr float kSteps[] = {1.f, 0.5f};
   static constexpr int kWindow = 60;       // frames per decision
-  static constexpr double kSlowMs = 17.5;  // a median interval above this misses 60 fps
+  static constexpr double kSlowMs = 17.5;  // an interval above this misses 60 fps
+  // More frames than this in a window missing 60 make it a slow window,
+  // whatever its median; one or two are a stall, not the scale's cost.
+  static constexpr int kMaxMisses = 2;
   // A median busy time below this has room for more pixels: the step up is
   // to four times as many, and frames that only just fit would miss 60 often.
   static constexpr double kFastMs = 9;
@@ -33,10 +36,10 @@ class RenderScaleControl {
   static constexpr int kMaxHoldWindows = 60;
   static constexpr int kFailedUpWindows = 3;  // a step down this soon after a step up undoes it
   // The finer step's busy time, as the last step down measured it against
-  // this one's, must come out below this for a step up: three quarters of a
-  // 60 Hz frame, since the estimate is rough and the frames vary along a
-  // track.
-  static constexpr double kUpMs = 12.5;
+  // this one's, must come out below this for a step up: 60 % of a 60 Hz
+  // frame, since the estimate is of the median and the slow frames of a
+  // software rasteriser's full resolution run 1.7 to 1.9 times its median.
+  static constexpr double kUpMs = 10;
   // The estimate takes the finer step to cost at least this many times this
   // one: it has four times the pixels (measured on two threads of a
   // software rasteriser: 1.8 times at a race's start, 2.3 to 2.6 on lighter

@@ -33,26 +33,30 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
       {"at 60 fps it stays", {{16.7, 16.7, 5}}, 1.f},
       {"each slow second, a step down", {{25, 25, 1}}, steps[1]},
       {"never below the last step", {{40, 40, 20}}, last},
-      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {6, 6, hold + 1}}, beforeLast},
-      {"room to spare but still held", {{25, 25, 2}, {6, 6, hold}}, last},
+      {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {4, 4, hold + 1}}, beforeLast},
+      {"room to spare but still held", {{25, 25, 2}, {4, 4, hold}}, last},
       {"between the two: held", {{25, 25, 2}, {14, 14, 20}}, last},
       // Paced to 60 frames a second (vsync, or the loop's own wait): every
       // interval is 16.7 ms, and only the busy time shows the room.
-      {"paced with room: up again", {{25, 25, 2}, {6, 16.7, hold + 2}}, 1.f},
+      {"paced with room: up again", {{25, 25, 2}, {4, 16.7, hold + 2}}, 1.f},
       {"paced without room: held", {{25, 25, 2}, {15, 16.7, 20}}, last},
       // Busy time that looks light while the display is missed (a GPU still
       // drawing at the swap): the misses win, and the hold stops a swing.
       {"misses beat a light busy time", {{8, 33, 3}}, last},
       // The step down measured what the finer step costs: up only if it fits.
       {"light, but the step above measured to miss: held", {{25, 25, 1}, {8.5, 8.5, 20}}, last},
-      {"light, and the step above measured to fit: up", {{20, 20, 1}, {10, 10, 1}, {6, 6, hold + 1}}, 1.f},
-      {"measured as cheap, but four times the pixels cost twice at least: held", {{25, 25, 2}, {7, 7, 20}}, last},
+      {"light, and the step above measured to fit: up", {{20, 20, 1}, {10, 10, 1}, {4, 4, hold + 1}}, 1.f},
+      {"measured as cheap, but four times the pixels cost twice at least: held", {{25, 25, 2}, {5.5, 5.5, 20}}, last},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ScaleAfter(c.runs), c.want) << c.what;
-  // A few slow frames in a second (a stall) are not a slow second.
-  RenderScaleControl stalls;
-  for (int i = 0; i < RenderScaleControl::kWindow; ++i) stalls.Record(16, i % 10 == 0 ? 100 : 16);
-  EXPECT_FLOAT_EQ(stalls.scale(), 1.f);
+  // A stall of a frame or two in a second is not a slow second; more frames
+  // missing 60 are, though the second's median fits.
+  const int n = RenderScaleControl::kWindow;
+  for (int slow : {RenderScaleControl::kMaxMisses, RenderScaleControl::kMaxMisses + 1}) {
+    RenderScaleControl control;
+    for (int i = 0; i < n; ++i) control.Record(12, i % (n / slow) == 0 && i / (n / slow) < slow ? 20 : 12);
+    EXPECT_FLOAT_EQ(control.scale(), slow > RenderScaleControl::kMaxMisses ? steps[1] : 1.f) << slow << " slow frames";
+  }
 }
 
 void Windows(RenderScaleControl& control, int n, double ms) {
@@ -75,7 +79,7 @@ TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerBeforeTheNext) {
   bool justDown = true;
   for (int i = 1; i <= 7 * hold + 6; ++i) {
     const float before = control.scale();
-    Windows(control, 1, before == steps[0] ? 25 : justDown ? 12.5 : 5);
+    Windows(control, 1, before == steps[0] ? 25 : justDown ? 12.5 : 4);
     justDown = control.scale() < before;
     if (control.scale() > before) ups.push_back(i);
   }
@@ -88,15 +92,15 @@ TEST(RenderScaleTest, AStepUpThatFailsWaitsLongerBeforeTheNext) {
   RenderScaleControl settled;
   Windows(settled, 1, 25);
   Windows(settled, 1, 12.5);
-  Windows(settled, hold, 5);  // back up, and it holds
+  Windows(settled, hold, 4);  // back up, and it holds
   ASSERT_FLOAT_EQ(settled.scale(), steps[0]);
   Windows(settled, RenderScaleControl::kFailedUpWindows + 1, 14);
   Windows(settled, 1, 25);
   ASSERT_FLOAT_EQ(settled.scale(), steps[1]);
   Windows(settled, 1, 12.5);
-  Windows(settled, hold - 1, 5);
+  Windows(settled, hold - 1, 4);
   EXPECT_FLOAT_EQ(settled.scale(), steps[1]) << "held the ordinary time";
-  Windows(settled, 1, 5);
+  Windows(settled, 1, 4);
   EXPECT_FLOAT_EQ(settled.scale(), steps[0]);
 }
 
