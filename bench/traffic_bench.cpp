@@ -157,6 +157,9 @@ struct OursWorld {
       auto* copy = vt::GameObject::Instantiate(*tmpl, at, rot);
       copy->SetActive(true);
       cars.push_back(copy->transform().GetChild(0)->gameObject()->GetComponent<vt::MovingAICar>());
+      // The raw side casts every look-ahead ray, so ours does too: the game
+      // skipping rays that cannot change a decision is not the engine's cost.
+      cars.back()->castEveryRay = true;
     }
     // The bus far off: the drivers are started by hand once they have begun,
     // as the bus coming near would start them one by one.

@@ -242,7 +242,7 @@ MovingAICar::Sight MovingAICar::LookFor(const RayOrigin& origin, float distance)
 }
 
 bool MovingAICar::MayMeet(const RayOrigin& origin, float distance, bool signals) const {
-  if (IsShowLogs) return true;  // the debug lines name whatever the rays meet
+  if (IsShowLogs || castEveryRay) return true;  // the debug lines name whatever the rays meet
   if (!origin.set) return false;
   unsigned kinds = LookAheadTargets::kVehicles;
   if (signals) kinds |= LookAheadTargets::kSignals;

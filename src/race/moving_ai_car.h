@@ -83,6 +83,10 @@ class MovingAICar : public Component {
   std::array<Ref<GameObject>, 2> Brakelights;
   // Debug lines about ray hits.
   bool IsShowLogs = false;
+  // Casts every look-ahead ray, also those that cannot change a decision
+  // (the traffic benchmark compares the rays' cost with a world that casts
+  // them all).
+  bool castEveryRay = false;
 
   // Run-time state.
   std::vector<Ref<GameObject>> waypoints;
