@@ -11,22 +11,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/raw_bullet_world.h"
+
 namespace vt::test {
 namespace {
 
 class Scene {
  public:
   explicit Scene(bool ours) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    if (ours)
-      world_ =
-          std::make_unique<detail::DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-    else
-      world_ =
-          std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = ours ? raw_.Make<detail::DynamicsWorld>() : raw_.Make();
     world_->setForceUpdateAllAabbs(false);  // as the engine's world
     floor_ = std::make_unique<btBoxShape>(btVector3(40, 1, 40));
     block_ = std::make_unique<btBoxShape>(btVector3(0.6f, 0.4f, 0.9f));
@@ -104,15 +97,12 @@ class Scene {
   btCollisionObject* object(size_t i) const { return objects_[i].get(); }
   size_t size() const { return objects_.size(); }
   const btCollisionObjectArray& list() const { return world_->getCollisionObjectArray(); }
-  int Manifolds() const { return dispatcher_->getNumManifolds(); }
+  int Manifolds() const { return raw_.dispatcher.getNumManifolds(); }
   int Pairs() const { return world_->getPairCache()->getNumOverlappingPairs(); }
   btCollisionShape* floor() const { return floor_.get(); }
 
  private:
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  RawBulletWorld raw_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btBoxShape> floor_, block_, gate_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;

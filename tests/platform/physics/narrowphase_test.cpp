@@ -17,6 +17,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/physics/raw_bullet_world.h"
+
 namespace vt::test {
 namespace {
 
@@ -28,16 +30,9 @@ float Bump(float x, float z) { return 0.6f * std::sin(x * 0.45f) * std::cos(z * 
 // as a vehicle's body is.
 class Scene {
  public:
-  explicit Scene(bool ours) {
-    btDefaultCollisionConstructionInfo info;
-    info.m_customCollisionAlgorithmMaxElementSize = detail::Narrowphase::AlgorithmSize();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    if (ours) narrowphase_ = std::make_unique<detail::Narrowphase>(*dispatcher_);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  explicit Scene(bool ours) : raw_(ConstructionInfo()) {
+    if (ours) narrowphase_ = std::make_unique<detail::Narrowphase>(raw_.dispatcher);
+    world_ = raw_.Make();
 
     constexpr int kN = 33;
     for (int z = 0; z < kN; ++z)
@@ -114,19 +109,19 @@ class Scene {
 
   int TouchingPoints() const {
     int n = 0;
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
-      const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    for (int i = 0; i < raw_.dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = raw_.dispatcher.getManifoldByIndexInternal(i);
       for (int j = 0; j < m->getNumContacts(); ++j) n += m->getContactPoint(j).getDistance() < 0.01f;
     }
     return n;
   }
-  int Manifolds() const { return dispatcher_->getNumManifolds(); }
+  int Manifolds() const { return raw_.dispatcher.getNumManifolds(); }
   // Bodies touching the wall or the trigger.
   int Touching(bool trigger) const {
     const btCollisionObject* other = trigger ? gateObject_ : wallObject_;
     int n = 0;
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
-      const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    for (int i = 0; i < raw_.dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = raw_.dispatcher.getManifoldByIndexInternal(i);
       if (m->getBody0() != other && m->getBody1() != other) continue;
       bool touching = false;
       for (int j = 0; j < m->getNumContacts(); ++j) touching |= m->getContactPoint(j).getDistance() < 0.01f;
@@ -169,11 +164,14 @@ class Scene {
     bodies_.push_back(std::move(body));
   }
 
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  static btDefaultCollisionConstructionInfo ConstructionInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_customCollisionAlgorithmMaxElementSize = detail::Narrowphase::AlgorithmSize();
+    return info;
+  }
+
+  RawBulletWorld raw_;
   std::unique_ptr<detail::Narrowphase> narrowphase_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<btVector3> vertices_;
   std::vector<int> indices_;

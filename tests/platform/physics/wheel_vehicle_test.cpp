@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/raw_bullet_world.h"
+
 namespace vt::test {
 namespace {
 
@@ -18,12 +20,7 @@ namespace {
 class Drive {
  public:
   explicit Drive(bool ours) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = raw_.Make();
 
     constexpr int kN = 41;
     for (int z = 0; z < kN; ++z)
@@ -94,10 +91,7 @@ class Drive {
   const btRaycastVehicle& vehicle() const { return *vehicle_; }
 
  private:
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  RawBulletWorld raw_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<btVector3> vertices_;
   std::vector<int> indices_;
