@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/ray_grid.h"
+
 namespace vt::detail {
 
 namespace {
@@ -23,6 +25,14 @@ namespace {
 // Room for float rounding in the projections, in metres, on levels a few
 // kilometres across: a triangle this near the limit still gets its GJK.
 constexpr btScalar kSlack = 0.05f;
+
+// The box's pose in the ground's space, for the tests that leave triangles
+// out. Ground that is not turned (every level's) gives the same numbers as
+// Bullet's product, without the matrix products.
+btTransform InGround(const btTransform& ground, const btTransform& box) {
+  if (Unturned(ground)) return btTransform(box.getBasis(), box.getOrigin() - ground.getOrigin());
+  return ground.inverse() * box;
+}
 
 // Bullet's per-triangle step (bounds test, then GJK into the manifold),
 // behind a test of the triangle against the box itself.
@@ -87,8 +97,10 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
     btPersistentManifold* manifold = triangles_.m_manifoldPtr;
     out->setPersistentManifold(manifold);
     manifold->setBodies(boxWrap->getCollisionObject(), groundWrap->getCollisionObject());
-    const btTransform boxInGround = groundWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform();
-    if (!Clear(*boxWrap->getCollisionShape(), boxInGround, *ground, *out)) {
+    const btTransform boxInGround = InGround(groundWrap->getWorldTransform(), boxWrap->getWorldTransform());
+    btVector3 lo, hi;
+    boxWrap->getCollisionShape()->getAabb(boxInGround, lo, hi);
+    if (!Clear(lo, hi, *ground, *out)) {
       const btScalar margin = ground->getMargin();  // each triangle's
       triangles_.setTimeStepAndCounters(margin, info, boxWrap, groundWrap, out);
       // The manifold keeps points up to its breaking threshold apart (a
@@ -104,12 +116,19 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   }
 
   // Whether a step of this algorithm would change nothing: the manifold is
-  // empty and the box (at `boxWorld`) is clear of the ground.
-  bool Quiet(const btCollisionShape& box, const btTransform& boxWorld, const btCollisionObjectWrapper& groundWrap,
-             const btManifoldResult& out) const {
+  // empty and the box (at `boxWorld`, within world bounds `lo`-`hi`) is
+  // clear of the ground.
+  bool Quiet(const btCollisionShape& box, const btTransform& boxWorld, const btVector3& lo, const btVector3& hi,
+             const btCollisionObjectWrapper& groundWrap, const btManifoldResult& out) const {
     if (triangles_.m_manifoldPtr->getNumContacts() != 0) return false;
     const auto& ground = static_cast<const btConcaveShape&>(*groundWrap.getCollisionShape());
-    return Clear(box, groundWrap.getWorldTransform().inverse() * boxWorld, ground, out);
+    const btTransform& groundWorld = groundWrap.getWorldTransform();
+    // Over ground that is not turned the box's world bounds, moved, are its
+    // bounds there to a rounding, which the ground's bound leaves room for.
+    if (Unturned(groundWorld)) return Clear(lo - groundWorld.getOrigin(), hi - groundWorld.getOrigin(), ground, out);
+    btVector3 groundLo, groundHi;
+    box.getAabb(InGround(groundWorld, boxWorld), groundLo, groundHi);
+    return Clear(groundLo, groundHi, ground, out);
   }
 
   // Asked only by continuous dispatch; the world dispatches discretely.
@@ -123,16 +142,13 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   }
 
  private:
-  // Whether the ground carries a bound and the box's bounds, as the triangle
-  // walk takes them (in the ground's space, widened by the triangles'
-  // margin), lie above all of the ground beneath them: then the walk would
-  // find no triangle.
-  static bool Clear(const btCollisionShape& box, const btTransform& boxInGround, const btConcaveShape& ground,
-                    const btManifoldResult& out) {
+  // Whether the ground carries a bound and the box's bounds `lo`-`hi` in
+  // the ground's space, widened as the triangle walk widens them by the
+  // triangles' margin, lie above all of the ground beneath them: then the
+  // walk would find no triangle.
+  static bool Clear(btVector3 lo, btVector3 hi, const btConcaveShape& ground, const btManifoldResult& out) {
     const auto* bound = static_cast<const GroundBound*>(ground.getUserPointer());
     if (!bound) return false;
-    btVector3 lo, hi;
-    box.getAabb(boxInGround, lo, hi);
     const btScalar widen = ground.getMargin() + out.m_closestPointDistanceThreshold;
     const btVector3 extra(widen, widen, widen);
     hi += extra;
@@ -207,9 +223,10 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
     // is processed (after the tree's test) and whether its algorithm is kept.
     bool bounded = false, overlap = false;
     btTransform childWorld;
+    btVector3 childLo, childHi;
     auto testBounds = [&] {
       childWorld = compoundWorld * compound->getChildTransform(0);
-      btVector3 childLo, childHi, otherLo, otherHi;
+      btVector3 otherLo, otherHi;
       childShape->getAabb(childWorld, childLo, childHi);
       otherShape->getAabb(otherWrap->getWorldTransform(), otherLo, otherHi);
       overlap = TestAabbAgainstAabb2(childLo, childHi, otherLo, otherHi);
@@ -221,7 +238,7 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
     bool quiet = false;
     if (child && ground_) {
       testBounds();
-      quiet = ground_->Quiet(*childShape, childWorld, *otherWrap, *out);
+      quiet = ground_->Quiet(*childShape, childWorld, childLo, childHi, *otherWrap, *out);
     }
 
     // The tree's test: the other shape's bounds in the compound's space

@@ -25,12 +25,13 @@ namespace {
 float Bump(float x, float z) { return 0.6f * std::sin(x * 0.45f) * std::cos(z * 0.35f) + 0.04f * x; }
 
 // Ground of three kinds side by side (a triangle mesh, the same mesh scaled,
-// a height field; the first and last with their bounds in our world) and
-// boxes dropped on them tumbling: bare boxes, and boxes offset in a compound
-// as a vehicle's body is.
+// a height field; the first and last with their bounds in our world), turned
+// a little or placed as a level's ground is, unturned, and boxes dropped on
+// them tumbling: bare boxes, and boxes offset in a compound as a vehicle's
+// body is.
 class Scene {
  public:
-  explicit Scene(bool ours) : raw_(ConstructionInfo()) {
+  Scene(bool ours, bool turned) : raw_(ConstructionInfo()), turned_(turned) {
     if (ours) narrowphase_ = std::make_unique<detail::Narrowphase>(raw_.dispatcher);
     world_ = raw_.Make();
 
@@ -146,7 +147,7 @@ class Scene {
   btCollisionObject* AddGround(btCollisionShape* shape, const btVector3& at) {
     auto co = std::make_unique<btCollisionObject>();
     co->setCollisionShape(shape);
-    co->setWorldTransform(btTransform(btQuaternion(0, 0.05f, 0), at));
+    co->setWorldTransform(btTransform(turned_ ? btQuaternion(0, 0.05f, 0) : btQuaternion::getIdentity(), at));
     world_->addCollisionObject(co.get());
     ground_.push_back(std::move(co));
     return ground_.back().get();
@@ -171,6 +172,7 @@ class Scene {
   }
 
   RawBulletWorld raw_;
+  bool turned_;
   std::unique_ptr<detail::Narrowphase> narrowphase_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<btVector3> vertices_;
@@ -191,8 +193,10 @@ class Scene {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
-TEST(NarrowphaseTest, BodiesOnMeshesHeightFieldsAndBoxesMoveExactlyAsWithBulletsOwnAlgorithms) {
-  Scene bullet(false), ours(true);
+class NarrowphaseTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NarrowphaseTest, BodiesOnMeshesHeightFieldsAndBoxesMoveExactlyAsWithBulletsOwnAlgorithms) {
+  Scene bullet(false, GetParam()), ours(true, GetParam());
   int touching = 0, wall = 0, inGate = 0, leftGate = 0;
   for (int step = 0; step < 300; ++step) {
     const int gateBefore = bullet.Touching(true);
@@ -225,6 +229,9 @@ TEST(NarrowphaseTest, BodiesOnMeshesHeightFieldsAndBoxesMoveExactlyAsWithBullets
     EXPECT_GT(b.getWorldTransform().getOrigin().y(), -1.5f) << "body " << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ground, NarrowphaseTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Turned" : "Unturned"; });
 
 }  // namespace
 }  // namespace vt::test
