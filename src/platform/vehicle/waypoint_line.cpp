@@ -1,6 +1,7 @@
 #include "platform/vehicle/waypoint_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vt {
@@ -49,7 +50,15 @@ WaypointLine::Point WaypointLine::Nearest(const Vec3& pos, float from, float win
   if (empty()) return best;
   float bestD = std::numeric_limits<float>::max();
   const Vec3 q = Flat(pos);
-  for (size_t i = 1; i < points_.size(); ++i) {
+  // The segments within the window, [first, end): the distances grow along
+  // the line, so those that end before it and those that start after it lie
+  // at either end, found by halving instead of testing every segment.
+  size_t first = 1, end = points_.size();
+  if (from >= 0 && !std::isnan(s_.back())) {
+    first = static_cast<size_t>(std::lower_bound(s_.begin() + 1, s_.end(), from - window) - s_.begin());
+    end = std::min(end, static_cast<size_t>(std::upper_bound(s_.begin(), s_.end(), from + window) - s_.begin()) + 1);
+  }
+  for (size_t i = first; i < end; ++i) {
     if (from >= 0 && (s_[i] < from - window || s_[i - 1] > from + window)) continue;
     Vec3 a = Flat(points_[i - 1]), b = Flat(points_[i]);
     Vec3 ab = b - a;
