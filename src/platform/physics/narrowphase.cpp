@@ -109,7 +109,10 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
       const btScalar reach =
           manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold + margin + kSlack;
       triangles_.Place(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()), boxInGround, reach);
-      ground->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
+      if (const auto* bound = static_cast<const GroundBound*>(ground->getUserPointer()))
+        bound->Triangles(triangles_, triangles_.getAabbMin(), triangles_.getAabbMax(), near_);
+      else
+        ground->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
       triangles_.clearWrapperData();
     }
     out->refreshContactPoints();
@@ -157,6 +160,7 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   }
 
   BoxTriangles triangles_;
+  MeshTriangles::Nearby near_;  // a triangle mesh's leaves near the box
   bool swapped_;
 };
 
@@ -316,6 +320,20 @@ GroundBound::GroundBound(const btConcaveShape& ground) : ground_(ground) {
   columns_ = std::max(1, static_cast<int>((hi_.x() - lo_.x()) * inverseCell_) + 1);
   rows_ = std::max(1, static_cast<int>((hi_.z() - lo_.z()) * inverseCell_) + 1);
   top_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), std::numeric_limits<btScalar>::quiet_NaN());
+}
+
+GroundBound::~GroundBound() = default;
+
+void GroundBound::Triangles(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi,
+                            MeshTriangles::Nearby& near) const {
+  if (!trianglesTried_) {
+    triangles_ = MeshTriangles::For(ground_);
+    trianglesTried_ = true;
+  }
+  if (triangles_)
+    triangles_->Process(callback, lo, hi, near);
+  else
+    ground_.processAllTriangles(&callback, lo, hi);
 }
 
 int GroundBound::Index(btScalar v, btScalar lo, int n) const {

@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/mesh_triangles.h"
+
 class btCollisionDispatcher;
 class btConcaveShape;
+class btTriangleCallback;
 
 namespace vt::detail {
 
@@ -26,7 +29,9 @@ namespace vt::detail {
 //
 // A ground shape may carry a GroundBound (as the shape's user pointer): then
 // a box whose bounds lie above all of the ground beneath them is not walked
-// against its triangles at all.
+// against its triangles at all, and a triangle mesh's triangles are found
+// through a grid (mesh_triangles.h) instead of Bullet's tree walk, in the
+// walk's order.
 //
 // Compounds of one child (each body: its collider, set off by the centre of
 // mass) against other shapes: Bullet's compound step, with each pose and
@@ -56,8 +61,15 @@ class Narrowphase {
 class GroundBound {
  public:
   explicit GroundBound(const btConcaveShape& ground);
+  ~GroundBound();
   // Whether all the ground within the box's x and z range lies below its bottom.
   bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
+  // What the shape's processAllTriangles(&callback, lo, hi) does: the same
+  // triangles in the same order, through a grid for a triangle mesh (made
+  // the first time it is asked for), with the leaves near the asker's last
+  // query in `near`.
+  void Triangles(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi,
+                 MeshTriangles::Nearby& near) const;
 
  private:
   // The grid cell of a coordinate, clamped to the grid (0 for no number).
@@ -73,6 +85,8 @@ class GroundBound {
   btScalar cell_, inverseCell_;
   int columns_, rows_;
   mutable std::vector<btScalar> top_;  // by row then column; not a number until asked for
+  mutable std::unique_ptr<MeshTriangles> triangles_;
+  mutable bool trianglesTried_ = false;
 };
 
 }  // namespace vt::detail

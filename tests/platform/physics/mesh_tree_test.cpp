@@ -1,13 +1,16 @@
 // A static mesh's bounds and tree, built by the physics world without
-// Bullet's own walks and builder, are Bullet's to the bit.
+// Bullet's own walks and builder, are Bullet's to the bit; the triangles its
+// grid hands a box are those of Bullet's tree walk, in the walk's order.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/physics/mesh_tree_check.h"
+#include "platform/physics/mesh_triangles.h"
 
 namespace vt::test {
 namespace {
@@ -73,6 +76,74 @@ TEST(MeshTreeTest, BoundsAndTreeAreBulletsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectBulletsTree(c.mesh);
+  }
+}
+
+// What a triangle walk hands its callback, bit for bit.
+struct Recorder final : btTriangleCallback {
+  std::vector<uint32_t> seen;
+  void processTriangle(btVector3* t, int part, int index) override {
+    seen.insert(seen.end(), {static_cast<uint32_t>(part), static_cast<uint32_t>(index)});
+    for (int v = 0; v < 3; ++v)
+      for (int k = 0; k < 3; ++k) seen.push_back(std::bit_cast<uint32_t>(t[v][k]));
+  }
+};
+
+// Boxes of a vehicle's size wandering over the mesh (small steps that keep
+// within the leaves kept near them, longer ones that leave them, jumps, and
+// boxes reaching past the mesh's edges), each against Bullet's own walk of
+// the same shape, with the tree built as the world builds it.
+TEST(MeshTrianglesTest, ABoxGetsTheTrianglesOfBulletsWalkInItsOrder) {
+  struct Case {
+    std::string name;
+    PhysicsMesh mesh;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"road of 6,000 triangles", Strip(3001)});
+  cases.push_back({"soup of 2,500 triangles", Soup(2500, 7)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PhysicsMesh& mesh = c.mesh;
+    btTriangleIndexVertexArray arrays(
+        mesh.triangleCount(), reinterpret_cast<int*>(const_cast<uint32_t*>(mesh.indices.data())),
+        static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh.vertices.size()),
+        reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh.vertices.data())), static_cast<int>(sizeof(Vec3)));
+    btVector3 lo, hi;
+    detail::MeshBounds(mesh, lo, hi);
+    arrays.setPremadeAabb(lo, hi);
+    btBvhTriangleMeshShape shape(&arrays, true, false);
+    std::unique_ptr<btOptimizedBvh> tree = detail::BuildMeshTree(mesh, lo, hi);
+    shape.setOptimizedBvh(tree.get());
+    std::unique_ptr<detail::MeshTriangles> triangles = detail::MeshTriangles::For(shape);
+    ASSERT_TRUE(triangles);
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    detail::MeshTriangles::Nearby near;
+    btVector3 at = btScalar(0.5) * (lo + hi);
+    int found = 0, queries = 0;
+    for (int i = 0; i < 4000; ++i) {
+      const float kind = unit(rng);
+      const float step = kind < 0.6f ? 0.3f : kind < 0.9f ? 2.f : 0.f;
+      if (step == 0) {  // a jump anywhere, past the edges too
+        at = lo + (hi - lo) * btVector3(1.2f * unit(rng) - 0.1f, unit(rng), 1.2f * unit(rng) - 0.1f);
+      } else {
+        at += btVector3(unit(rng) - 0.5f, 0.2f * (unit(rng) - 0.5f), unit(rng) - 0.5f) * step;
+      }
+      // Mostly near a vertex, so that most boxes meet triangles.
+      if (kind < 0.9f && i % 10 == 0) {
+        const Vec3& v = mesh.vertices[static_cast<size_t>(unit(rng) * float(mesh.vertices.size() - 1))];
+        at.setValue(v.x, v.y, v.z);
+      }
+      const btVector3 half(1 + 6 * unit(rng), 0.5f + unit(rng), 1 + 6 * unit(rng));
+      Recorder bullet, ours;
+      shape.processAllTriangles(&bullet, at - half, at + half);
+      triangles->Process(ours, at - half, at + half, near);
+      ASSERT_EQ(ours.seen, bullet.seen) << "query " << i;
+      found += bullet.seen.size() > 0;
+      queries += 1;
+    }
+    EXPECT_GT(found, queries / 4);  // the boxes met the mesh often
   }
 }
 
