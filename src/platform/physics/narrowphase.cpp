@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/physics/ray_grid.h"
@@ -174,6 +176,74 @@ struct BoxConcaveCreate final : btCollisionAlgorithmCreateFunc {
   }
 };
 
+// The world bounds of the shapes the pairs test, kept from pair to pair and
+// step to step: a body meets several shapes in a step and most of them stay
+// where they are. An entry serves only the same object in the broadphase (an
+// object the world rebuilds gets a new proxy there), the same shape and the
+// same pose to the bit, and is worked out as the pair works it out, so it
+// holds the same numbers. Entries are looked up by object, one place each; an
+// entry in the way is replaced.
+class WorldBounds {
+ public:
+  struct Entry {
+    const btCollisionObject* object = nullptr;
+    int proxy = -1;  // the object's broadphase proxy's unique id
+    const btCollisionShape* shape = nullptr;
+    btTransform world, local;  // the pose asked for: world * local
+    btTransform pose;
+    btVector3 lo, hi;
+  };
+
+  // The shape's bounds at world * local (and that pose).
+  const Entry& Of(const btCollisionObject* object, const btCollisionShape& shape, const btTransform& world,
+                  const btTransform& local) {
+    Entry& e = Find(object, shape, world, 0);
+    if (!SameBits(e.local, local) || e.proxy < 0) {
+      e.local = local;
+      e.pose = world * local;
+      shape.getAabb(e.pose, e.lo, e.hi);
+      e.proxy = Proxy(object);
+    }
+    return e;
+  }
+  // The shape's bounds at `world`.
+  const Entry& Of(const btCollisionObject* object, const btCollisionShape& shape, const btTransform& world) {
+    Entry& e = Find(object, shape, world, 1);
+    if (e.proxy < 0) {
+      shape.getAabb(world, e.lo, e.hi);
+      e.proxy = Proxy(object);
+    }
+    return e;
+  }
+
+ private:
+  static constexpr size_t kSlots = 64;  // even ones for poses with a local part, odd ones without
+  static int Proxy(const btCollisionObject* object) {
+    const btBroadphaseProxy* p = object->getBroadphaseHandle();
+    return p ? p->m_uniqueId : -1;  // -1: never reused
+  }
+  // The object's entry, emptied (proxy -1) unless it holds this object, proxy, shape and pose.
+  Entry& Find(const btCollisionObject* object, const btCollisionShape& shape, const btTransform& world, size_t odd) {
+    const auto p = reinterpret_cast<uintptr_t>(object);
+    Entry& e = entries_[(((p >> 4) ^ (p >> 10)) & (kSlots - 2)) | odd];
+    if (e.object != object || e.proxy != Proxy(object) || e.shape != &shape || !SameBits(e.world, world)) {
+      e.object = object;
+      e.shape = &shape;
+      e.world = world;
+      e.proxy = -1;
+    }
+    return e;
+  }
+  static bool SameBits(const btTransform& a, const btTransform& b) {
+    const auto same = [](const btVector3& u, const btVector3& v) {
+      return std::memcmp(&u[0], &v[0], 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+  }
+  Entry entries_[kSlots];
+};
+
 // Bullet's compound algorithm, for a compound of one child (every body here is
 // one: its collider, set off by the centre of mass) against a shape that is
 // not a compound. Bullet walks the compound's tree of children and works out
@@ -187,8 +257,9 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
   OneChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                            const btCollisionObjectWrapper* body1, bool swapped, btManifoldArray& scratch)
-      : btCompoundCollisionAlgorithm(ci, body0, body1, swapped), scratch_(scratch) {}
+                            const btCollisionObjectWrapper* body1, bool swapped, btManifoldArray& scratch,
+                            WorldBounds& bounds)
+      : btCompoundCollisionAlgorithm(ci, body0, body1, swapped), scratch_(scratch), bounds_(bounds) {}
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* out) override {
@@ -225,16 +296,14 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
 
     // The bounds test in world space, which decides both whether the child
     // is processed (after the tree's test) and whether its algorithm is kept.
-    bool bounded = false, overlap = false;
-    btTransform childWorld;
-    btVector3 childLo, childHi;
+    bool overlap = false;
+    const WorldBounds::Entry* childBounds = nullptr;
     auto testBounds = [&] {
-      childWorld = compoundWorld * compound->getChildTransform(0);
-      btVector3 otherLo, otherHi;
-      childShape->getAabb(childWorld, childLo, childHi);
-      otherShape->getAabb(otherWrap->getWorldTransform(), otherLo, otherHi);
-      overlap = TestAabbAgainstAabb2(childLo, childHi, otherLo, otherHi);
-      bounded = true;
+      childBounds =
+          &bounds_.Of(compoundWrap->getCollisionObject(), *childShape, compoundWorld, compound->getChildTransform(0));
+      const WorldBounds::Entry& other =
+          bounds_.Of(otherWrap->getCollisionObject(), *otherShape, otherWrap->getWorldTransform());
+      overlap = TestAabbAgainstAabb2(childBounds->lo, childBounds->hi, other.lo, other.hi);
     };
 
     // A box over the ground with no contacts: processing it would change
@@ -242,7 +311,7 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
     bool quiet = false;
     if (child && ground_) {
       testBounds();
-      quiet = ground_->Quiet(*childShape, childWorld, childLo, childHi, *otherWrap, *out);
+      quiet = ground_->Quiet(*childShape, childBounds->pose, childBounds->lo, childBounds->hi, *otherWrap, *out);
     }
 
     // The tree's test: the other shape's bounds in the compound's space
@@ -255,8 +324,9 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
     }
 
     if (inTree) {
-      if (!bounded) testBounds();
+      if (!childBounds) testBounds();
       if (overlap) {
+        const btTransform childWorld = childBounds->pose;  // the entry may be replaced below
         btCollisionObjectWrapper childWrap(compoundWrap, childShape, compoundWrap->getCollisionObject(), childWorld,
                                            compound->getChildTransform(0), -1, 0);
         if (!child) {
@@ -282,7 +352,7 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
 
     // A child no longer near the other shape loses its algorithm.
     if (child) {
-      if (!bounded) testBounds();
+      if (!childBounds) testBounds();
       if (!overlap) {
         child->~btCollisionAlgorithm();
         m_dispatcher->freeCollisionAlgorithm(child);
@@ -294,18 +364,29 @@ ATTRIBUTE_ALIGNED16(class) OneChildCompoundAlgorithm final : public btCompoundCo
 
  private:
   btManifoldArray& scratch_;
+  WorldBounds& bounds_;
   BoxConcaveAlgorithm* ground_ = nullptr;  // the child algorithm, when it is a box against the ground
 };
 
+}  // namespace
+
+// What the compound algorithms share (they run one dispatch at a time).
+struct PairScratch {
+  btManifoldArray manifolds;  // those being refreshed
+  WorldBounds bounds;
+};
+
+namespace {
+
 struct OneChildCompoundCreate final : btCollisionAlgorithmCreateFunc {
-  explicit OneChildCompoundCreate(bool swapped) { m_swapped = swapped; }
+  OneChildCompoundCreate(bool swapped, PairScratch& scratch) : scratch_(scratch) { m_swapped = swapped; }
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override {
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OneChildCompoundAlgorithm));
-    return new (mem) OneChildCompoundAlgorithm(ci, body0, body1, m_swapped, scratch);
+    return new (mem) OneChildCompoundAlgorithm(ci, body0, body1, m_swapped, scratch_.manifolds, scratch_.bounds);
   }
-  btManifoldArray scratch;  // the manifolds being refreshed (one dispatch at a time)
+  PairScratch& scratch_;
 };
 
 // Rounding room around a column and above its highest point.
@@ -392,8 +473,9 @@ int Narrowphase::AlgorithmSize() {
 Narrowphase::Narrowphase(btCollisionDispatcher& dispatcher)
     : boxConcave_(std::make_unique<BoxConcaveCreate>(false)),
       concaveBox_(std::make_unique<BoxConcaveCreate>(true)),
-      compoundOther_(std::make_unique<OneChildCompoundCreate>(false)),
-      otherCompound_(std::make_unique<OneChildCompoundCreate>(true)) {
+      scratch_(std::make_unique<PairScratch>()),
+      compoundOther_(std::make_unique<OneChildCompoundCreate>(false, *scratch_)),
+      otherCompound_(std::make_unique<OneChildCompoundCreate>(true, *scratch_)) {
   for (int ground : {TRIANGLE_MESH_SHAPE_PROXYTYPE, SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE}) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, ground, boxConcave_.get());
     dispatcher.registerCollisionCreateFunc(ground, BOX_SHAPE_PROXYTYPE, concaveBox_.get());

@@ -16,6 +16,8 @@ class btTriangleCallback;
 
 namespace vt::detail {
 
+struct PairScratch;
+
 // Boxes (a vehicle's body) against triangle meshes and height fields (the
 // road, the terrain, the scenery). Bullet walks every triangle within the
 // box's axis-aligned bounds and runs a GJK distance query on each, though a
@@ -50,7 +52,9 @@ class Narrowphase {
   Narrowphase& operator=(const Narrowphase&) = delete;
 
  private:
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_, compoundOther_, otherCompound_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxConcave_, concaveBox_;
+  std::unique_ptr<PairScratch> scratch_;  // before the algorithms that use it
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundOther_, otherCompound_;
 };
 
 // The highest point of a ground shape's triangles over a grid of columns
