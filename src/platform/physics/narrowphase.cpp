@@ -408,11 +408,14 @@ GroundBound::~GroundBound() = default;
 void GroundBound::Triangles(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi,
                             MeshTriangles::Nearby& near) const {
   if (!trianglesTried_) {
-    triangles_ = MeshTriangles::For(ground_);
+    mesh_ = MeshTriangles::For(ground_);
+    if (!mesh_) terrain_ = TerrainTriangles::For(ground_);
     trianglesTried_ = true;
   }
-  if (triangles_)
-    triangles_->Process(callback, lo, hi, near);
+  if (mesh_)
+    mesh_->Process(callback, lo, hi, near);
+  else if (terrain_)
+    terrain_->Process(callback, lo, hi);
   else
     ground_.processAllTriangles(&callback, lo, hi);
 }

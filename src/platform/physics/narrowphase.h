@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/mesh_triangles.h"
+#include "platform/physics/terrain_triangles.h"
 
 class btCollisionDispatcher;
 class btConcaveShape;
@@ -31,9 +32,10 @@ struct PairScratch;
 //
 // A ground shape may carry a GroundBound (as the shape's user pointer): then
 // a box whose bounds lie above all of the ground beneath them is not walked
-// against its triangles at all, and a triangle mesh's triangles are found
-// through a grid (mesh_triangles.h) instead of Bullet's tree walk, in the
-// walk's order.
+// against its triangles at all, a triangle mesh's triangles are found
+// through a grid (mesh_triangles.h) instead of Bullet's tree walk, and a
+// height field's are made without a call per corner (terrain_triangles.h),
+// each in the order of Bullet's own walk.
 //
 // Compounds of one child (each body: its collider, set off by the centre of
 // mass) against other shapes: Bullet's compound step, with each pose and
@@ -69,8 +71,8 @@ class GroundBound {
   // Whether all the ground within the box's x and z range lies below its bottom.
   bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
   // What the shape's processAllTriangles(&callback, lo, hi) does: the same
-  // triangles in the same order, through a grid for a triangle mesh (made
-  // the first time it is asked for), with the leaves near the asker's last
+  // triangles in the same order, for a triangle mesh through a grid (made
+  // the first time it is asked for) with the leaves near the asker's last
   // query in `near`.
   void Triangles(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi,
                  MeshTriangles::Nearby& near) const;
@@ -89,7 +91,8 @@ class GroundBound {
   btScalar cell_, inverseCell_;
   int columns_, rows_;
   mutable std::vector<btScalar> top_;  // by row then column; not a number until asked for
-  mutable std::unique_ptr<MeshTriangles> triangles_;
+  mutable std::unique_ptr<MeshTriangles> mesh_;
+  mutable std::unique_ptr<TerrainTriangles> terrain_;
   mutable bool trianglesTried_ = false;
 };
 
