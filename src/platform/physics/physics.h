@@ -40,6 +40,13 @@ struct RaycastHit {
   GameObject* gameObject() const;
 };
 
+// The world bounds of a collision object that a ray cast may meet, and the
+// object such a hit reports (RaycastHit::gameObject()).
+struct RayBounds {
+  Vec3 lo{0}, hi{0};
+  GameObject* object = nullptr;
+};
+
 struct Physics {
   // The closest collider along the ray from `origin` along `direction` (need
   // not be unit length) within `maxDistance`, on a layer in `layerMask`.
@@ -57,6 +64,16 @@ struct Physics {
                                             unsigned layerMask = kDefaultRaycastLayers,
                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+  // For callers that skip casts which cannot change what they decide: appends
+  // the bounds of every collision object overlapping the box lo..hi that a
+  // Raycast with `layerMask` and `triggers` could meet (each body whole, by
+  // its compound; static colliders on the mask's layers), as casts see the
+  // world now. A cast whose segment passes through none of them meets nothing;
+  // one that passes through some meets one of their objects or nothing.
+  // Returns false, appending nothing, while changes are pending (the next
+  // cast applies them first, so what it may meet is not known yet).
+  static bool RayBoundsWithin(const Vec3& lo, const Vec3& hi, unsigned layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RayBounds>& out);
   // Stops (or, with ignore false, allows again) collisions between two layers.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);

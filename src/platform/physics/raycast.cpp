@@ -84,6 +84,33 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
   bool all_;
 };
 
+// Gathers the bounds that RayBoundsWithin reports, as the broadphase's tree
+// walk meets them. The tree's leaves are padded: each object's own bounds
+// decide, the same bounds that ray casts cull objects by.
+class BoundsQuery final : public btBroadphaseAabbCallback {
+ public:
+  BoundsQuery(const btVector3& lo, const btVector3& hi, unsigned mask, bool triggers, std::vector<RayBounds>& out)
+      : lo_(lo), hi_(hi), mask_(mask), triggers_(triggers), out_(out) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* rec =
+        static_cast<const ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    // What QueryRay::needsCollision passes over, and what only its hits' layers decide (bodies).
+    if (!rec || (rec->kind == ObjectKind::Trigger && !triggers_)) return true;
+    if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return true;
+    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo_, hi_)) return true;
+    const BodyRecord* body = rec->kind == ObjectKind::Body ? rec->body : rec->collider->body;
+    out_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax), body ? body->go : rec->collider->go});
+    return true;
+  }
+
+ private:
+  btVector3 lo_, hi_;
+  unsigned mask_;
+  bool triggers_;
+  std::vector<RayBounds>& out_;
+};
+
 bool HitsTriggers(QueryTriggerInteraction q) {
   if (q == QueryTriggerInteraction::UseGlobal) return W().queriesHitTriggers;
   return q == QueryTriggerInteraction::Collide;
@@ -146,6 +173,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   std::vector<RaycastHit> out;
   W().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &out);
   return out;
+}
+
+bool Physics::RayBoundsWithin(const Vec3& lo, const Vec3& hi, unsigned layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RayBounds>& out) {
+  if (PhysicsWorld::RayChangesPending()) return false;
+  BoundsQuery query(ToBt(lo), ToBt(hi), layerMask, HitsTriggers(triggers), out);
+  W().broadphase->aabbTest(ToBt(lo), ToBt(hi), query);
+  return true;
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

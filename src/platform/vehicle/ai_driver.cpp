@@ -1,8 +1,10 @@
 #include "platform/vehicle/ai_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "platform/core/oriented_box.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -38,6 +40,9 @@ constexpr float kOtherHalfLength = 2.5f;
 constexpr float kSideSpeed = 4;
 constexpr float kSideLag = 0.6f;  // s: the vehicle follows its steering this late
 constexpr float kManoeuvreSpeed = 5;
+// Room left around what the keep-clear rays may meet, for rounding (the
+// cast's segment is the ray's own, its end worked out again).
+constexpr float kRayMargin = 0.05f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -230,22 +235,42 @@ float AIDriver::KeepClear(const Vec3& pos, const Vec3& fwd, float speed, float d
     // Rays from its front corners and centre along its path ahead.
     const Vec3 side = transform().right();
     const Vec3 front = pos + fwd * (halfSize_.y + 0.3f) + up;
+    std::array<std::pair<Vec3, Vec3>, 6> rays;
+    size_t r = 0;
     for (float d : {8 + std::fabs(speed) * 0.8f, 8 + std::fabs(speed) * 1.6f}) {
       const Vec3 right = RightAlong(current_, pos, d);
       const Vec3 at = PointAlong(current_, pos, d) + right * shift_ + up;
-      for (float k : {-1.f, 0.f, 1.f}) {
-        Vec3 from = front + side * (k * halfSize_.x), to = at + right * (k * halfSize_.x);
-        RaycastHit hit;
-        bool got =
-            Physics::Raycast(from, to - from, hit, glm::length(to - from), keepClear_, QueryTriggerInteraction::Ignore);
-        if (!got) continue;
-        GameObject* other = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
-        if (other == gameObject() ||
-            std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) { return n.object.get() == other; }))
-          continue;
-        auto* box = dynamic_cast<BoxCollider*>(hit.collider);
-        nearby_.push_back({other, box ? box->size().x * 0.5f : kOtherHalfWidth});
-      }
+      for (float k : {-1.f, 0.f, 1.f}) rays[r++] = {front + side * (k * halfSize_.x), at + right * (k * halfSize_.x)};
+    }
+    // Meeting itself, or what it already keeps clear of, changes nothing, as
+    // meeting nothing does: a ray that can meet nothing else is not cast.
+    auto passesOver = [&](const GameObject* other) {
+      return other == gameObject() ||
+             std::any_of(nearby_.begin(), nearby_.end(), [&](const Nearby& n) { return n.object.get() == other; });
+    };
+    Vec3 lo = rays[0].first, hi = lo;
+    for (const auto& [from, to] : rays) {
+      lo = glm::min(lo, glm::min(from, to));
+      hi = glm::max(hi, glm::max(from, to));
+    }
+    rayBounds_.clear();
+    const bool known = Physics::RayBoundsWithin(lo - kRayMargin, hi + kRayMargin, keepClear_,
+                                                QueryTriggerInteraction::Ignore, rayBounds_);
+    auto mayMatter = [&](const Vec3& from, const Vec3& to) {
+      return std::any_of(rayBounds_.begin(), rayBounds_.end(), [&](const RayBounds& b) {
+        const OrientedBox box{(b.lo + b.hi) * 0.5f, glm::mat3(1), (b.hi - b.lo) * 0.5f};
+        return !passesOver(b.object) && box.NearSegment(from, to, kRayMargin);
+      });
+    };
+    for (const auto& [from, to] : rays) {
+      if (known && !mayMatter(from, to)) continue;
+      RaycastHit hit;
+      if (!Physics::Raycast(from, to - from, hit, glm::length(to - from), keepClear_, QueryTriggerInteraction::Ignore))
+        continue;
+      GameObject* other = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
+      if (passesOver(other)) continue;
+      auto* box = dynamic_cast<BoxCollider*>(hit.collider);
+      nearby_.push_back({other, box ? box->size().x * 0.5f : kOtherHalfWidth});
     }
   }
   // The side shift nearest to its lane that passes all of them with a gap

@@ -23,6 +23,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/physics/physics.h"
 
 namespace vt {
 
@@ -107,7 +108,8 @@ class AIDriver final : public Component {
     float halfWidth;
   };
   std::vector<Nearby> nearby_;
-  Vec2 halfSize_{1.25f, 5};  // of its body: width and length, halved
+  std::vector<RayBounds> rayBounds_;  // what its rays may meet, this step
+  Vec2 halfSize_{1.25f, 5};           // of its body: width and length, halved
 
   std::vector<Vec3> points_;
   std::vector<float> cornerSpeed_;  // m/s allowed at each waypoint

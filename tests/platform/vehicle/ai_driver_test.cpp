@@ -125,13 +125,22 @@ TEST_F(AIDriverTest, KeepsItsLaneAndPassesASlowerVehicleWithAGapOrFollowsIt) {
     mover->setSpeed(8);
     mover->StartMoving();
     float gap = 99, offLane = 0;
+    long long raysBefore = 0;
     for (int i = 0; i < 40 * 60; ++i) {
       Frames(1);
+      // Its rays are cast only where they may meet what it has not seen yet:
+      // in the first step all of them (the car is not in the world before
+      // it), then none while the car is far beyond their reach.
+      if (i == 0) raysBefore = PhysicsWorld::Of(engine()).stats().rays;
+      if (i == 30) {
+        EXPECT_EQ(PhysicsWorld::Of(engine()).stats().rays, raysBefore);
+      }
       const Vec3 b = bus->transform().position(), o = car->transform().position();
       if (std::abs(b.z - o.z) < 5.5f + 2.25f) gap = std::min(gap, std::abs(b.x - o.x) - 1.25f - 1.f);
       if (b.z > 60 && std::abs(b.z - o.z) > 75) offLane = std::max(offLane, std::abs(b.x - c.laneOffset));
     }
     EXPECT_EQ(crashes->count, 0);
+    EXPECT_GT(PhysicsWorld::Of(engine()).stats().rays, raysBefore);
     EXPECT_LT(offLane, 0.6f) << "away from the obstacle it keeps its lane";
     const float ahead = bus->transform().position().z - car->transform().position().z;
     if (c.passes) {
