@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/physics/cell_walk.h"
 #include "platform/physics/mesh_collider.h"
@@ -125,10 +126,95 @@ bool LeafTriangle(const btStridingMeshInterface& mesh, int part, int triangle, b
 
 }  // namespace
 
+// Bullet's triangle test finds the point p where the segment a-b meets the
+// triangle's plane, then reports a hit only if, for each edge (v[i], v[j]) of
+// (0, 1), (1, 2), (2, 0), its float value of N . ((v[i] - p) x (v[j] - p)) is
+// at least -1e-4 |N|^2, N being (v1 - v0) x (v2 - v0). Exactly, that value is
+// (p - v[i]) . (N x (v[j] - v[i])): linear in p, so its largest over a box
+// holding p lies at the box's corners. If that largest value is below minus
+// (the tolerance's bound plus the rounding's), Bullet's check of that edge
+// fails wherever its p falls, and the test reports nothing. The bounds, with u
+// a float's unit roundoff and R the farthest a vertex lies from the box: p is
+// within 6u max(|a|, |b|) of the segment along each axis (its fraction is in
+// (0, 1]); Bullet's N is within 6.1u |v1 - v0| |v2 - v0| of the exact one; its
+// value of an edge's check within 15.3u |v1 - v0| |v2 - v0| R^2 of the exact
+// value with the exact N. Each is taken here with ample room (8u, 8u, 64u), in
+// doubles, whose own rounding is some ten orders of magnitude smaller.
+namespace {
+constexpr double kU = 0x1p-24;  // a float's unit roundoff
+constexpr double kFar = 1e6;    // no float in Bullet's test overflows within this
+constexpr double kTiny = 1e-6;  // nor underflows for triangles at least this large (|v1 - v0| |v2 - v0|)
+}  // namespace
+
+PointBounds::PointBounds(const btVector3& a, const btVector3& b) : usable(true) {
+  double diagonal = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double x = a[k], y = b[k];
+    usable = usable && std::fabs(x) < kFar && std::fabs(y) < kFar;  // false for NaN too
+    const double pad = 8 * kU * std::max(std::fabs(x), std::fabs(y));
+    mid[k] = 0.5 * (x + y);
+    extent[k] = 0.5 * std::fabs(x - y) + pad;  // the middle's own rounding is well within the pad
+    diagonal += extent[k] * extent[k];
+  }
+  half = std::sqrt(diagonal) * (1 + 1e-9);
+}
+
+TriangleSides::TriangleSides(const btVector3 (&v)[3]) : sides_{}, mid_{}, radius_(0), spread_(0) {
+  double p[3][3];
+  bool near = true;
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) {
+      p[i][k] = v[i][k];
+      near = near && std::fabs(p[i][k]) < kFar;
+    }
+  auto cross = [](const double* x, const double* y, double* out) {
+    out[0] = x[1] * y[2] - x[2] * y[1];
+    out[1] = x[2] * y[0] - x[0] * y[2];
+    out[2] = x[0] * y[1] - x[1] * y[0];
+  };
+  auto length = [](const double* x) { return std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]); };
+  double e1[3], e2[3], n[3];
+  for (int k = 0; k < 3; ++k) {
+    e1[k] = p[1][k] - p[0][k];
+    e2[k] = p[2][k] - p[0][k];
+  }
+  cross(e1, e2, n);
+  const double span = length(e1) * length(e2);
+  if (!near || !(span >= kTiny)) {  // never proves a miss
+    for (Side& s : sides_) s.margin = std::numeric_limits<double>::infinity();
+    return;
+  }
+  const double bulletN = length(n) + 8 * kU * span;
+  const double tolerance = 1.0001e-4 * bulletN * bulletN;
+  spread_ = 64 * kU * span;
+  for (int k = 0; k < 3; ++k) mid_[k] = (p[0][k] + p[1][k] + p[2][k]) / 3;
+  double far = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double d[3] = {p[i][0] - mid_[0], p[i][1] - mid_[1], p[i][2] - mid_[2]};
+    radius_ = std::max(radius_, length(d));
+    far = std::max({far, std::fabs(p[i][0]), std::fabs(p[i][1]), std::fabs(p[i][2])});
+  }
+  radius_ *= 1 + 1e-9;
+  for (int i = 0; i < 3; ++i) {
+    Side& s = sides_[i];
+    const int j = (i + 1) % 3;
+    const double e[3] = {p[j][0] - p[i][0], p[j][1] - p[i][1], p[j][2] - p[i][2]};
+    const double d[3] = {p[i][0] - mid_[0], p[i][1] - mid_[1], p[i][2] - mid_[2]};
+    cross(n, e, s.g);
+    for (int k = 0; k < 3; ++k) s.size[k] = std::fabs(s.g[k]);
+    s.at = s.g[0] * d[0] + s.g[1] * d[1] + s.g[2] * d[2];
+    // The doubles' rounding in the test's sum: its terms are at most |g| times
+    // a few times kFar (both boxes lie within it), and doubles keep 53 bits.
+    s.margin = tolerance + 1e-14 * (s.size[0] + s.size[1] + s.size[2]) * (4 * kFar + far);
+  }
+}
+
 MeshRays::MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves) : bvh_(bvh), leaves_(std::move(leaves)) {
+  sides_.reserve(leaves_.size());
   for (Leaf& l : leaves_) {
     l.box[0] = bvh_.unQuantize(l.qmin);
     l.box[1] = bvh_.unQuantize(l.qmax);
+    sides_.emplace_back(l.v);
   }
 }
 
@@ -138,10 +224,13 @@ void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btC
   btVector3 a, b;
   LocalRay(from, to, co, a, b);
   const Reach reach(bvh_, a, b);
+  const PointBounds bounds(a, b);
   Bridge bridge(a, b, cb, co);
   // In tree order, as Bullet's walk meets them.
   for (size_t k = 0; k < count; ++k) {
-    Leaf& leaf = leaves_[leaves[k] - base];
+    const uint32_t i = leaves[k] - base;
+    Leaf& leaf = leaves_[i];
+    if (bounds.usable && sides_[i].Misses(bounds)) continue;
     if (reach(leaf)) bridge.processTriangle(leaf.v, leaf.part, leaf.triangle);
   }
 }

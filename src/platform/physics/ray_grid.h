@@ -21,11 +21,52 @@ struct Heightfield;
 
 namespace vt::detail {
 
+// Where Bullet's triangle test may put a segment's point on a triangle's
+// plane: the segment's box, padded for the rounding of that point.
+struct PointBounds {
+  PointBounds(const btVector3& a, const btVector3& b);
+  double mid[3], extent[3];  // the box's middle, and half its size along each axis
+  double half;               // half its diagonal, or more
+  bool usable;               // finite, and far from a float's limits (else Misses is not to be asked)
+};
+
+// A triangle's edges as Bullet's btTriangleRaycastCallback::processTriangle
+// checks them, for proving beforehand that the check fails (see ray_grid.cpp).
+class TriangleSides {
+ public:
+  explicit TriangleSides(const btVector3 (&v)[3]);
+  // True only if Bullet's test of the triangle `v` (as given here) reports no
+  // hit for any segment whose point bounds are `p` (usable ones).
+  bool Misses(const PointBounds& p) const {
+    const double d[3] = {p.mid[0] - mid_[0], p.mid[1] - mid_[1], p.mid[2] - mid_[2]};
+    const double r = radius_ + p.half;  // R^2 <= 2 (radius + half)^2 + 2 |d|^2
+    const double bound = spread_ * 2 * (r * r + d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (const Side& s : sides_) {
+      // The largest of g . (x - the edge's first vertex) over the box (x = its middle + t, |t| <= extent).
+      const double most = s.g[0] * d[0] + s.g[1] * d[1] + s.g[2] * d[2] + s.size[0] * p.extent[0] +
+                          s.size[1] * p.extent[1] + s.size[2] * p.extent[2] - s.at;
+      if (most < -(bound + s.margin)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Side {            // an edge, from its first vertex to the next
+    double g[3], size[3];  // the normal crossed with the edge, and its parts' sizes
+    double at;             // g . (the first vertex - mid)
+    double margin;         // the bound of Bullet's edge tolerance, and far more than the doubles' rounding
+  };
+  Side sides_[3];
+  double mid_[3], radius_;  // a sphere holding the triangle
+  double spread_;           // a bound of Bullet's rounding per squared reach
+};
+
 // A triangle mesh's leaves in Bullet's tree order. Bullet walks the tree and,
 // for each leaf whose box the ray crosses, tests the triangle with
 // btTriangleRaycastCallback, keeping a hit only when it is nearer than the
 // nearest so far. Here each leaf the index hands over, in tree order, gets
-// Bullet's own test of its box, then the same triangle test.
+// Bullet's own test of its box, then the same triangle test, unless its sides
+// prove beforehand that the triangle test reports nothing.
 class MeshRays {
  public:
   struct Leaf {
@@ -50,6 +91,7 @@ class MeshRays {
  private:
   const btQuantizedBvh& bvh_;
   std::vector<Leaf> leaves_;
+  std::vector<TriangleSides> sides_;  // each leaf's
 };
 
 // A height field: a ray that stays within one grid square (a wheel's,
