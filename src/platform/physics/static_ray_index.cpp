@@ -55,14 +55,13 @@ void WorldBox(const btTransform& x, bool unturned, const btVector3& lo, const bt
 
 }  // namespace
 
-RaySegment::RaySegment(const btVector3& a, const btVector3& b) : from(a), to(b), lo(a), hi(a) {
-  lo.setMin(b);
-  hi.setMax(b);
-  const btVector3 dir = (b - a).normalized();
-  inv = btVector3(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
-                  dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
-  for (int i = 0; i < 3; ++i) signs[i] = inv[i] < 0;
-  length = dir.dot(b - a);
+void RaySegment::PrepareSlabs() const {
+  const btVector3 dir = (to - from).normalized();
+  inv_ = btVector3(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
+                   dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
+  for (int i = 0; i < 3; ++i) signs_[i] = inv_[i] < 0;
+  length_ = dir.dot(to - from);
+  slabReady_ = true;
 }
 
 void StaticRayIndex::Add(btCollisionObject* co, bool trigger, MeshRays* mesh, TerrainRays* terrain) {
@@ -199,6 +198,8 @@ void StaticRayIndex::BuildGrid() {
         (it.lo.x() - minX_) * inv_, it.lo.y(), (it.lo.z() - minZ_) * inv_, (it.hi.x() - minX_) * inv_, it.hi.y(),
         (it.hi.z() - minZ_) * inv_, it.id};
     // begin and solidEnd count up as the cells fill (each then ends where the next began): put back below.
+    // Items come in the order added, each mesh's leaves together in their
+    // order, so each cell lists them so too.
     each(it.cells, [&](Cell& c) { entries_[it.kind ? c.solidEnd++ : c.begin++] = e; });
   }
   at = 0;
@@ -332,6 +333,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
   groups_.clear();
   candidates_.clear();
   bool ground = false;
+  int cells = 0;  // visited
   if (!cells_.empty()) {
     const btVector3 end = WalkEnd(ray.from, ray.to, reach);
     const btVector3 a((ray.from.x() - minX_) * inv_, ray.from.y(), (ray.from.z() - minZ_) * inv_);
@@ -339,6 +341,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
     const float pad = 1e-3f + 1e-5f * (std::fabs(a.y()) + std::fabs(b.y()));
     WalkCells(nx_, nz_, a, b, [&](int x, int z, const CellPart& part) {
       const Cell& c = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
+      ++cells;
       const float y0 = part.lo.y() - pad, y1 = part.hi.y() + pad;
       if (y1 >= c.groundLo && y0 <= c.groundHi) ground = true;
       auto take = [&](uint32_t first, uint32_t last) {
@@ -356,7 +359,8 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
       return true;
     });
   }
-  if (found_.size() > 1) std::sort(found_.begin(), found_.end());
+  // One cell lists each mesh's leaves together and ascending (see BuildGrid).
+  if (cells > 1 && found_.size() > 1) std::sort(found_.begin(), found_.end());
   // Gone, triggers unasked for, bounds the ray misses: dropped. The rest by
   // rank (a handful: each put in place as it comes).
   size_t small[2] = {0, 0};

@@ -22,7 +22,10 @@ namespace vt::detail {
 
 // A ray's segment, and the test of it against bounds that Bullet's tree walks make.
 struct RaySegment {
-  RaySegment(const btVector3& from, const btVector3& to);
+  RaySegment(const btVector3& a, const btVector3& b) : from(a), to(b), lo(a), hi(a) {
+    lo.setMin(b);
+    hi.setMax(b);
+  }
   bool Crosses(const btVector3& boundsLo, const btVector3& boundsHi) const {
     if (boundsLo.x() > hi.x() || boundsHi.x() < lo.x() || boundsLo.z() > hi.z() || boundsHi.z() < lo.z() ||
         boundsLo.y() > hi.y() || boundsHi.y() < lo.y())
@@ -31,13 +34,19 @@ struct RaySegment {
     if (from.x() > boundsLo.x() && from.x() < boundsHi.x() && from.y() > boundsLo.y() && from.y() < boundsHi.y() &&
         from.z() > boundsLo.z() && from.z() < boundsHi.z())
       return true;
+    if (!slabReady_) PrepareSlabs();
     const btVector3 bounds[2] = {boundsLo, boundsHi};
     btScalar enter;
-    return btRayAabb2(from, inv, signs, bounds, enter, 0, length);
+    return btRayAabb2(from, inv_, signs_, bounds, enter, 0, length_);
   }
-  btVector3 from, to, lo, hi, inv;
-  unsigned signs[3];
-  btScalar length;
+  btVector3 from, to, lo, hi;
+
+ private:
+  void PrepareSlabs() const;  // the slab test's inverse direction, as Bullet's walk works it out
+  mutable bool slabReady_ = false;
+  mutable btVector3 inv_;
+  mutable unsigned signs_[3];
+  mutable btScalar length_;
 };
 
 class StaticRayIndex {
