@@ -141,9 +141,10 @@ bool LeafTriangle(const btStridingMeshInterface& mesh, int part, int triangle, b
 // value with the exact N. Each is taken here with ample room (8u, 8u, 64u), in
 // doubles, whose own rounding is some ten orders of magnitude smaller.
 namespace {
-constexpr double kU = 0x1p-24;  // a float's unit roundoff
-constexpr double kFar = 1e6;    // no float in Bullet's test overflows within this
-constexpr double kTiny = 1e-6;  // nor underflows for triangles at least this large (|v1 - v0| |v2 - v0|)
+constexpr double kU = 0x1p-24;   // a float's unit roundoff
+constexpr double kFar = 1e6;     // no float in Bullet's test overflows within this
+constexpr double kTiny = 1e-6;   // nor underflows for triangles at least this large (|v1 - v0| |v2 - v0|)
+constexpr double kShortRay = 2;  // half a box's diagonal: what MeshRays takes for a short ray
 }  // namespace
 
 PointBounds::PointBounds(const btVector3& a, const btVector3& b) : usable(true) {
@@ -225,12 +226,16 @@ void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btC
   LocalRay(from, to, co, a, b);
   const Reach reach(bvh_, a, b);
   const PointBounds bounds(a, b);
+  // Worth asking for a short ray (a wheel's), which crosses the planes of the
+  // triangles around its own, so that Bullet's test would check their edges;
+  // a long one mostly passes by their planes, which Bullet's test finds first.
+  const bool sides = bounds.usable && bounds.half < kShortRay;
   Bridge bridge(a, b, cb, co);
   // In tree order, as Bullet's walk meets them.
   for (size_t k = 0; k < count; ++k) {
     const uint32_t i = leaves[k] - base;
     Leaf& leaf = leaves_[i];
-    if (bounds.usable && sides_[i].Misses(bounds)) continue;
+    if (sides && sides_[i].Misses(bounds)) continue;
     if (reach(leaf)) bridge.processTriangle(leaf.v, leaf.part, leaf.triangle);
   }
 }
