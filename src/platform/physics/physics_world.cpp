@@ -123,7 +123,7 @@ void PhysicsWorld::Impl::RebuildRestingTree() {
   // rebuilt once a second while they do.
   constexpr long long kSettle = 3, kAtMost = 60;
   if (!restingTreeStale || (steps - staticsChangedAt < kSettle && steps - staleSince < kAtMost)) return;
-  broadphase->m_sets[1].optimizeTopDown();
+  broadphase->OptimizeResting();
   restingTreeStale = false;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/physics/broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/mesh_collider.h"
@@ -158,23 +159,24 @@ struct BodyRecord {
   btTransform ComFrame(const Vec3& objectPos, const Quat& objectRot, const Vec3& objectScale) const;
 };
 
-// The broadphase, counting every change to the objects' bounds, so that the
-// rays' copy of the moving objects' bounds knows when it is out of date.
-class CountingBroadphase final : public btDbvtBroadphase {
+// The broadphase (broadphase.h), counting every change to the objects'
+// bounds, so that the rays' copy of the moving objects' bounds knows when it
+// is out of date.
+class CountingBroadphase final : public Broadphase {
  public:
   uint64_t changes = 0;
   btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int type, void* user, int group, int mask,
                                  btDispatcher* d) override {
     ++changes;
-    return btDbvtBroadphase::createProxy(lo, hi, type, user, group, mask, d);
+    return Broadphase::createProxy(lo, hi, type, user, group, mask, d);
   }
   void destroyProxy(btBroadphaseProxy* p, btDispatcher* d) override {
     ++changes;
-    btDbvtBroadphase::destroyProxy(p, d);
+    Broadphase::destroyProxy(p, d);
   }
   void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* d) override {
     ++changes;
-    btDbvtBroadphase::setAabb(p, lo, hi, d);
+    Broadphase::setAabb(p, lo, hi, d);
   }
 };
 

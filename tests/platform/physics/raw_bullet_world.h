@@ -1,7 +1,8 @@
 #pragma once
 // The parts of a bare Bullet world, as the physics tests build one beside
-// ours: the collision configuration, dispatcher, broadphase and solver, and
-// the world made from them (Bullet's own, or one of ours derived from it).
+// ours: the collision configuration, dispatcher, broadphase (Bullet's, or
+// one of ours derived from it) and solver, and the world made from them
+// (Bullet's own, or one of ours derived from it).
 // Declare it before anything the world holds, so the world goes first.
 #include <btBulletDynamicsCommon.h>
 
@@ -9,8 +10,9 @@
 
 namespace vt::test {
 
-struct RawBulletWorld {
-  explicit RawBulletWorld(const btDefaultCollisionConstructionInfo& info = btDefaultCollisionConstructionInfo())
+template <class Broadphase = btDbvtBroadphase>
+struct RawBulletWorldWith {
+  explicit RawBulletWorldWith(const btDefaultCollisionConstructionInfo& info = btDefaultCollisionConstructionInfo())
       : config(info), dispatcher(&config) {}
 
   template <class World = btDiscreteDynamicsWorld>
@@ -20,8 +22,9 @@ struct RawBulletWorld {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
 };
+using RawBulletWorld = RawBulletWorldWith<>;
 
 }  // namespace vt::test

@@ -1,0 +1,180 @@
+// Bullet's broadphase, resting pairs through a grid (see broadphase.h).
+#include "platform/physics/broadphase.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt::detail {
+
+namespace {
+
+// Adds the pair of two leaves as Bullet's tree walks add them.
+struct PairAdder final : btDbvt::ICollide {
+  explicit PairAdder(btDbvtBroadphase& b) : broadphase(b) {}
+  using btDbvt::ICollide::Process;
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    if (a == b) return;
+    broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+    ++broadphase.m_newpairs;
+  }
+  btDbvtBroadphase& broadphase;
+};
+
+constexpr btScalar kMinCell = 32;  // metres
+constexpr int kMaxCellsPerAxis = 128;
+constexpr int kLargeCells = 8;  // an object wider than this many cells is tested by every query
+
+}  // namespace
+
+void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi, btDispatcher* d) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (m_deferedcollide) {
+    btDbvtBroadphase::setAabb(absproxy, lo, hi, d);
+    return;
+  }
+  // Bullet's own update with its pair search held back, then the search as
+  // it makes it: when the object came out of the resting tree (which that
+  // changes), or its bounds outgrew their room.
+  const bool wasResting = proxy->stage == STAGECOUNT;
+  if (wasResting) ++version_;
+  const unsigned updates = m_updates_done;
+  m_deferedcollide = true;
+  btDbvtBroadphase::setAabb(absproxy, lo, hi, d);
+  m_deferedcollide = false;
+  if (!wasResting && m_updates_done == updates) return;
+  PairAdder adder(*this);
+  CollideResting(proxy->leaf, adder);
+  m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, adder);
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) {
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++version_;
+  btDbvtBroadphase::destroyProxy(proxy, d);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* d) {
+  // Bullet reshapes the resting tree here while some of it is left to
+  // reshape, and moves the objects that kept still into it.
+  if (m_fixedleft != 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++version_;
+  btDbvtBroadphase::calculateOverlappingPairs(d);
+}
+
+void Broadphase::OptimizeResting() {
+  m_sets[1].optimizeTopDown();
+  ++version_;
+}
+
+bool Broadphase::Current() const {
+  return builtAt_ == version_ && builtRoot_ == m_sets[1].m_root && builtLeaves_ == m_sets[1].m_leaves;
+}
+
+void Broadphase::Rebuild() {
+  builtAt_ = version_;
+  builtRoot_ = m_sets[1].m_root;
+  builtLeaves_ = m_sets[1].m_leaves;
+  // Bullet's walk takes a node's second child before its first.
+  resting_.clear();
+  std::vector<const btDbvtNode*> stack;
+  if (m_sets[1].m_root) stack.push_back(m_sets[1].m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.back();
+    stack.pop_back();
+    if (n->isleaf()) {
+      resting_.push_back(n);
+    } else {
+      stack.push_back(n->childs[0]);
+      stack.push_back(n->childs[1]);
+    }
+  }
+  large_.clear();
+  cellStart_.clear();
+  cellEntries_.clear();
+  seen_.assign(resting_.size(), 0);
+  query_ = 0;
+  columns_ = rows_ = 0;
+  if (resting_.empty()) return;
+
+  btVector3 lo = resting_[0]->volume.Mins(), hi = resting_[0]->volume.Maxs();
+  for (const btDbvtNode* n : resting_) {
+    lo.setMin(n->volume.Mins());
+    hi.setMax(n->volume.Maxs());
+  }
+  const btScalar cell =
+      std::max({kMinCell, (hi.x() - lo.x()) / kMaxCellsPerAxis, (hi.z() - lo.z()) / kMaxCellsPerAxis});
+  x0_ = lo.x();
+  z0_ = lo.z();
+  inverseCell_ = 1 / cell;
+  columns_ = std::min(kMaxCellsPerAxis, static_cast<int>((hi.x() - lo.x()) * inverseCell_) + 1);
+  rows_ = std::min(kMaxCellsPerAxis, static_cast<int>((hi.z() - lo.z()) * inverseCell_) + 1);
+  cellStart_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_) + 1, 0);
+  std::vector<uint32_t> small;
+  for (uint32_t r = 0; r < resting_.size(); ++r) {
+    int cx0, cx1, cz0, cz1;
+    Span(resting_[r]->volume, cx0, cx1, cz0, cz1);
+    if (cx1 - cx0 >= kLargeCells || cz1 - cz0 >= kLargeCells) {
+      large_.push_back(r);
+      continue;
+    }
+    small.push_back(r);
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) ++cellStart_[static_cast<size_t>(z * columns_ + x) + 1];
+  }
+  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  cellEntries_.resize(cellStart_.back());
+  std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+  for (uint32_t r : small) {
+    int cx0, cx1, cz0, cz1;
+    Span(resting_[r]->volume, cx0, cx1, cz0, cz1);
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) cellEntries_[fill[static_cast<size_t>(z * columns_ + x)]++] = r;
+  }
+}
+
+void Broadphase::Span(const btDbvtVolume& v, int& x0, int& x1, int& z0, int& z1) const {
+  // Clamped to the grid, no number to its first cell; rounded alike for
+  // objects and queries, so that overlapping bounds share a cell.
+  auto cell = [](btScalar f, int n) { return !(f > 0) ? 0 : f >= btScalar(n - 1) ? n - 1 : static_cast<int>(f); };
+  x0 = cell((v.Mins().x() - x0_) * inverseCell_, columns_);
+  x1 = cell((v.Maxs().x() - x0_) * inverseCell_, columns_);
+  z0 = cell((v.Mins().z() - z0_) * inverseCell_, rows_);
+  z1 = cell((v.Maxs().z() - z0_) * inverseCell_, rows_);
+}
+
+void Broadphase::CollideResting(const btDbvtNode* leaf, btDbvt::ICollide& collider) {
+  // While Bullet reshapes the tree step by step, a grid would not last.
+  if (m_fixedleft != 0) {
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, leaf, collider);
+    return;
+  }
+  if (!Current()) Rebuild();
+  ++gridSearches_;
+  if (resting_.empty()) return;
+  const btDbvtVolume& v = leaf->volume;
+  hits_.clear();
+  for (uint32_t r : large_)
+    if (Intersect(resting_[r]->volume, v)) hits_.push_back(r);
+  // The cells the bounds cover, clamped to the grid (whose edge cells hold
+  // every object there may be beyond).
+  int cx0, cx1, cz0, cz1;
+  Span(v, cx0, cx1, cz0, cz1);
+  if (++query_ == 0) {  // wrapped: no entry may look seen
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const size_t c = static_cast<size_t>(z * columns_ + x);
+      for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+        const uint32_t r = cellEntries_[k];
+        if (seen_[r] == query_) continue;
+        seen_[r] = query_;
+        if (Intersect(resting_[r]->volume, v)) hits_.push_back(r);
+      }
+    }
+  std::sort(hits_.begin(), hits_.end());
+  for (uint32_t r : hits_) collider.Process(resting_[r], leaf);
+}
+
+}  // namespace vt::detail

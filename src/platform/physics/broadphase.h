@@ -1,0 +1,55 @@
+#pragma once
+// Private to the physics library: Bullet's dynamic-tree broadphase, with the
+// pairs a moving object makes with the resting ones found through a grid.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vt::detail {
+
+// Each step Bullet moves every moving object's bounds in its tree and, when
+// they have grown past the room it gave them, walks the tree of resting
+// objects (the scenery, roads, triggers and sleeping bodies) for the ones
+// the new bounds overlap, and adds a pair for each, in the order of that
+// walk. Here the resting objects are kept, while their tree stands still,
+// in a grid along x and z with their places in that walk's order: an object
+// moving meets the resting ones of the cells it covers, tested as the walk
+// tests them, and pairs with those that pass in the walk's order. So the
+// pairs, and with them the order the world dispatches and solves them in,
+// are Bullet's own. While Bullet is still reshaping the resting tree (for
+// some steps after an object comes to rest there) its own walk is used.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* d) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
+  void calculateOverlappingPairs(btDispatcher* d) override;
+  // Rebuilds the resting objects' tree top-down.
+  void OptimizeResting();
+  // How many pair searches among the resting objects the grid has answered.
+  long long gridSearches() const { return gridSearches_; }
+
+ private:
+  // Pairs `leaf` (a moving object's) with every resting object its bounds overlap.
+  void CollideResting(const btDbvtNode* leaf, btDbvt::ICollide& collider);
+  bool Current() const;  // whether the grid is that of the resting tree as it stands
+  void Rebuild();
+  // The cells bounds `v` cover.
+  void Span(const btDbvtVolume& v, int& x0, int& x1, int& z0, int& z1) const;
+
+  uint64_t version_ = 1;  // grows with every change to the resting tree
+  uint64_t builtAt_ = 0;
+  const btDbvtNode* builtRoot_ = nullptr;
+  int builtLeaves_ = 0;
+  std::vector<const btDbvtNode*> resting_;  // in the order Bullet's walk meets them
+  std::vector<uint32_t> large_;             // those too large for the grid, by that order
+  btScalar x0_ = 0, z0_ = 0, inverseCell_ = 1;
+  int columns_ = 0, rows_ = 0;
+  std::vector<uint32_t> cellStart_, cellEntries_;  // by row then column, entries by that order
+  std::vector<uint32_t> seen_;                     // the query that last met each
+  uint32_t query_ = 0;
+  std::vector<uint32_t> hits_;
+  long long gridSearches_ = 0;
+};
+
+}  // namespace vt::detail
