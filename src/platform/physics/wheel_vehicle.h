@@ -10,22 +10,30 @@ namespace vt::detail {
 // and a rolling rotation, its forward direction, its centre), then casts the
 // rays, which work out the mounting, direction and axle again. Of the rest
 // only the friction reads anything: the wheel basis's axle column, for wheels
-// on the ground. Here that column is all that is worked out before the rays,
-// from the same arithmetic; the other steps are Bullet's own, in its order,
-// so the vehicle moves as Bullet's does to the last bit.
+// on the ground. Here each wheel's mounting, direction and axle are worked
+// out once, the axle column from them with the same arithmetic, and the ray
+// cast and its result taken as Bullet's rayCast takes them; the other steps
+// are Bullet's own, in its order, so the vehicle moves as Bullet's does to
+// the last bit.
 //
 // Left out, and so not to be read from this vehicle: getWheelTransformWS's
 // centre and its up and forward columns (a wheel's pose is the wheel
 // collider's to tell), and getCurrentSpeedKmHour.
 class WheelVehicle final : public btRaycastVehicle {
  public:
-  using btRaycastVehicle::btRaycastVehicle;
+  WheelVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster);
   void updateVehicle(btScalar step) override;
 
  private:
-  // The axle column of the wheel's world basis, as Bullet's wheel transform
-  // has it.
-  void UpdateAxle(btWheelInfo& wheel);
+  // Bullet's rayCast for the wheel (its world mounting, direction and axle,
+  // the ray, the suspension's length and speed from what it meets), with the
+  // axle column of the wheel's world basis worked out on the way.
+  void Cast(btWheelInfo& wheel, const btTransform& chassis);
+  // That axle column, as Bullet's wheel transform has it.
+  void UpdateAxle(btWheelInfo& wheel) const;
+
+  btVehicleRaycaster* raycaster_;
+  btRigidBody* fixed_;  // Bullet's fixed body, which a wheel on the ground is said to touch
 };
 
 }  // namespace vt::detail

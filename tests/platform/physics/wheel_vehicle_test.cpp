@@ -15,11 +15,16 @@
 namespace vt::test {
 namespace {
 
+// How the car starts: on its wheels; dropped from a height, with short
+// suspension travel, so that it lands hard on the travel's limit; or
+// dropped on its side, so that wheels meet the ground nearly edge on.
+enum class Start { OnWheels, Dropped, OnItsSide };
+
 // A bumpy mesh, and a car on it: a box body on four raycast wheels, turned as
 // the engine turns its vehicles (right x, up y, forward z).
 class Drive {
  public:
-  explicit Drive(bool ours) {
+  Drive(bool ours, Start start) {
     world_ = raw_.Make();
 
     constexpr int kN = 41;
@@ -45,13 +50,17 @@ class Drive {
     btVector3 inertia;
     box_->calculateLocalInertia(1500, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(1500, nullptr, box_.get(), inertia);
-    ci.m_startWorldTransform = btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 1.4f, 0));
+    ci.m_startWorldTransform = start == Start::OnWheels ? btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 1.4f, 0))
+                               : start == Start::Dropped
+                                   ? btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 3.4f, 0))
+                                   : btTransform(btQuaternion(0.3f, 0, 1.4f), btVector3(0, 2.2f, 0));
     body_ = std::make_unique<btRigidBody>(ci);
     body_->setActivationState(DISABLE_DEACTIVATION);
     world_->addRigidBody(body_.get());
 
     raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(world_.get());
     btRaycastVehicle::btVehicleTuning tuning;
+    if (start != Start::OnWheels) tuning.m_maxSuspensionTravelCm = 20;
     if (ours)
       vehicle_ = std::make_unique<detail::WheelVehicle>(tuning, body_.get(), raycaster_.get());
     else
@@ -104,27 +113,75 @@ class Drive {
   std::unique_ptr<btRaycastVehicle> vehicle_;
 };
 
+// The same bits, and for a wheel the same ground or none.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameWheel(const btWheelInfo& x, const btWheelInfo& y) {
+  const btWheelInfo::RaycastInfo &a = x.m_raycastInfo, &b = y.m_raycastInfo;
+  const auto same3 = [](const btVector3& u, const btVector3& v) {
+    return std::memcmp(&u, &v, 3 * sizeof(btScalar)) == 0;
+  };
+  return Same(x.m_rotation, y.m_rotation) && a.m_isInContact == b.m_isInContact &&
+         (a.m_groundObject == nullptr) == (b.m_groundObject == nullptr) &&
+         same3(a.m_contactNormalWS, b.m_contactNormalWS) && same3(a.m_contactPointWS, b.m_contactPointWS) &&
+         Same(a.m_suspensionLength, b.m_suspensionLength) && same3(a.m_hardPointWS, b.m_hardPointWS) &&
+         same3(a.m_wheelDirectionWS, b.m_wheelDirectionWS) && same3(a.m_wheelAxleWS, b.m_wheelAxleWS) &&
+         Same(x.m_suspensionRelativeVelocity, y.m_suspensionRelativeVelocity) &&
+         Same(x.m_clippedInvContactDotSuspension, y.m_clippedInvContactDotSuspension) &&
+         Same(x.m_wheelsSuspensionForce, y.m_wheelsSuspensionForce);
+}
+
 TEST(WheelVehicleTest, DrivesSteersAndBrakesExactlyAsBulletsOwnVehicle) {
-  Drive bullet(false), ours(true);
+  Drive bullet(false, Start::OnWheels), ours(true, Start::OnWheels);
   int grounded = 0;
   for (int step = 0; step < 420; ++step) {
     bullet.Step(step);
     ours.Step(step);
-    const btTransform& a = bullet.body().getWorldTransform();
-    const btTransform& b = ours.body().getWorldTransform();
-    ASSERT_EQ(std::memcmp(&a, &b, sizeof(btTransform)), 0) << "step " << step;
+    ASSERT_TRUE(Same(bullet.body().getWorldTransform(), ours.body().getWorldTransform())) << "step " << step;
     for (int w = 0; w < 4; ++w) {
-      const btWheelInfo& x = bullet.vehicle().getWheelInfo(w);
-      const btWheelInfo& y = ours.vehicle().getWheelInfo(w);
-      ASSERT_EQ(std::memcmp(&x.m_rotation, &y.m_rotation, sizeof(btScalar)), 0) << "wheel " << w << " step " << step;
-      ASSERT_EQ(x.m_raycastInfo.m_isInContact, y.m_raycastInfo.m_isInContact);
-      grounded += x.m_raycastInfo.m_isInContact;
+      ASSERT_TRUE(SameWheel(bullet.vehicle().getWheelInfo(w), ours.vehicle().getWheelInfo(w)))
+          << "wheel " << w << " step " << step;
+      grounded += bullet.vehicle().getWheelInfo(w).m_raycastInfo.m_isInContact;
     }
   }
   // It drove on its wheels, turned, and came to a stop.
   EXPECT_GT(grounded, 4 * 380);
   EXPECT_GT(bullet.body().getWorldTransform().getOrigin().length(), 15.f);
   EXPECT_LT(bullet.body().getLinearVelocity().length(), 2.f);
+}
+
+// Wheels in the air, landing at the limit of their travel, and meeting the
+// ground nearly edge on (where Bullet gives the suspension no speed).
+TEST(WheelVehicleTest, LandsAndMeetsTheGroundEdgeOnExactlyAsBulletsOwnVehicle) {
+  for (Start start : {Start::Dropped, Start::OnItsSide}) {
+    SCOPED_TRACE(start == Start::Dropped ? "dropped" : "on its side");
+    Drive bullet(false, start), ours(true, start);
+    int airborne = 0, atLimit = 0, edgeOn = 0;
+    for (int step = 0; step < 240; ++step) {
+      bullet.Step(step);
+      ours.Step(step);
+      ASSERT_TRUE(Same(bullet.body().getWorldTransform(), ours.body().getWorldTransform())) << "step " << step;
+      for (int w = 0; w < 4; ++w) {
+        const btWheelInfo& x = bullet.vehicle().getWheelInfo(w);
+        ASSERT_TRUE(SameWheel(x, ours.vehicle().getWheelInfo(w))) << "wheel " << w << " step " << step;
+        if (!x.m_raycastInfo.m_isInContact) {
+          ++airborne;
+        } else {
+          atLimit += x.m_raycastInfo.m_suspensionLength == x.getSuspensionRestLength() - 0.2f;
+          edgeOn += x.m_clippedInvContactDotSuspension == btScalar(1.0) / btScalar(0.1);
+        }
+      }
+    }
+    EXPECT_GT(airborne, 0);
+    if (start == Start::Dropped) {
+      EXPECT_GT(atLimit, 0);
+    } else {
+      EXPECT_GT(edgeOn, 0);
+    }
+  }
 }
 
 }  // namespace
