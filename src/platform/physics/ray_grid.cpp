@@ -17,19 +17,20 @@
 
 namespace vt::detail {
 
-bool Unturned(const btTransform& x) {
-  const btMatrix3x3& m = x.getBasis();
-  return m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 &&
-         m[2][0] == 0 && m[2][1] == 0;
-}
-
 namespace {
 
+// floor() of any float, inline (without SSE4.1 the library's is a call).
+inline float FloorOf(float v) {
+  if (!(std::fabs(v) < 0x1p23f)) return v;  // not a number, infinite, or whole already
+  const float t = static_cast<float>(static_cast<int>(v));
+  return t > v ? t - 1 : t;
+}
+
 // The ray in the object's own space, as btCollisionWorld::rayTestSingle works it out.
-inline void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, btVector3& a,
-                     btVector3& b) {
+inline void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+                     btVector3& a, btVector3& b) {
   const btTransform& x = co.getWorldTransform();
-  if (Unturned(x)) {  // the same numbers, without the matrix
+  if (unturned) {  // the same numbers, without the matrix
     a = from.getOrigin() - x.getOrigin();
     b = to.getOrigin() - x.getOrigin();
     return;
@@ -219,11 +220,11 @@ MeshRays::MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves) : bvh_(b
   }
 }
 
-void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
                        btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base) {
   if (count == 0) return;
   btVector3 a, b;
-  LocalRay(from, to, co, a, b);
+  LocalRay(from, to, co, unturned, a, b);
   const Reach reach(bvh_, a, b);
   const PointBounds bounds(a, b);
   // Worth asking for a short ray (a wheel's), which crosses the planes of the
@@ -250,10 +251,10 @@ TerrainRays::TerrainRays(std::shared_ptr<const Heightfield> field, const btHeigh
       // triangle) and for rounding: far more than either.
       spanPad_(1e-3f * (scale_.x() + scale_.z()) / scale_.y() + 1e-4f) {}
 
-void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
                           btCollisionWorld::RayResultCallback& cb) const {
   btVector3 a, b;
-  LocalRay(from, to, co, a, b);
+  LocalRay(from, to, co, unturned, a, b);
   const Heightfield& f = *field_;
   // Into grid squares, heights as stored, as Bullet's walk takes the ray.
   btVector3 ga = a / scale_, gb = b / scale_;
@@ -270,8 +271,8 @@ void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const 
   };
   // A ray within one square (a wheel's, mostly) meets only that square's two
   // triangles, made and tested as Bullet's walk makes and tests them.
-  const float sx = std::floor(ga.x()), sz = std::floor(ga.z());
-  if (plain_ && sx == std::floor(gb.x()) && sz == std::floor(gb.z())) {
+  const float sx = FloorOf(ga.x()), sz = FloorOf(ga.z());
+  if (plain_ && sx == FloorOf(gb.x()) && sz == FloorOf(gb.z())) {
     if (!(sx >= 0 && sz >= 0 && sx < float(f.columns - 1) && sz < float(f.rows - 1))) return;  // off the field
     const int x = static_cast<int>(sx), z = static_cast<int>(sz);
     if (clear(x, z, std::min(ga.y(), gEnd.y()), std::max(ga.y(), gEnd.y()))) return;

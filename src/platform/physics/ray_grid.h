@@ -83,9 +83,10 @@ class MeshRays {
   // In the mesh's own space, in tree order.
   const std::vector<Leaf>& leaves() const { return leaves_; }
 
-  // The ray from-to against the mesh of `co`, given (in ascending order,
-  // numbered from `base`) every leaf whose box the ray may cross.
-  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+  // The ray from-to against the mesh of `co` (`unturned`: whether its
+  // placement turns nothing), given (in ascending order, numbered from `base`)
+  // every leaf whose box the ray may cross.
+  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
                btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base);
 
  private:
@@ -104,7 +105,7 @@ class TerrainRays {
   static std::unique_ptr<TerrainRays> For(const btCollisionShape& shape, std::shared_ptr<const Heightfield> field);
   TerrainRays(std::shared_ptr<const Heightfield> field, const btHeightfieldTerrainShape& shape);
 
-  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co,
+  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
                btCollisionWorld::RayResultCallback& cb) const;
 
   const Heightfield& field() const { return *field_; }
@@ -122,6 +123,10 @@ class TerrainRays {
 };
 
 // Whether `x` leaves directions as they are (read from the matrix's entries).
-bool Unturned(const btTransform& x);
+inline bool Unturned(const btTransform& x) {
+  const btMatrix3x3& m = x.getBasis();
+  return m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 &&
+         m[2][0] == 0 && m[2][1] == 0;
+}
 
 }  // namespace vt::detail

@@ -71,9 +71,9 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
     if (cb.m_closestHitFraction == 0) return;
     if (!cb.needsCollision(c.co->getBroadphaseHandle())) continue;
     if (c.mesh)
-      c.mesh->RayTest(fromX, toX, *c.co, cb, c.leaves, c.count, c.base);
+      c.mesh->RayTest(fromX, toX, *c.co, c.unturned, cb, c.leaves, c.count, c.base);
     else if (c.terrain)
-      c.terrain->RayTest(fromX, toX, *c.co, cb);
+      c.terrain->RayTest(fromX, toX, *c.co, c.unturned, cb);
     else
       btCollisionWorld::rayTestSingle(fromX, toX, c.co, c.co->getCollisionShape(), c.co->getWorldTransform(), cb);
   }

@@ -112,11 +112,11 @@ void StaticRayIndex::BuildGrid() {
     r.small = !(size.x() > kLarge || size.z() > kLarge);
     const btTransform& x = r.co->getWorldTransform();
     const uint8_t kind = r.trigger ? 1 : 0;
+    const bool unturned = r.unturned = Unturned(x);
     btVector3 scale, offset;
     if (r.mesh) {
       r.found = Found::ByLeaves;
       r.firstLeaf = leafCount_;
-      const bool unturned = Unturned(x);
       items.reserve(items.size() + r.mesh->leaves().size());
       for (const MeshRays::Leaf& leaf : r.mesh->leaves()) {
         Item it{btVector3(), btVector3(), leafCount_++, kind, {}};
@@ -402,7 +402,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
   }
   for (const Group& g : groups_) {
     const Record& r = records_[g.record];
-    candidates_.push_back({r.co, r.mesh, r.terrain, found_.data() + g.first, g.count, r.firstLeaf});
+    candidates_.push_back({r.co, r.mesh, r.terrain, r.unturned, found_.data() + g.first, g.count, r.firstLeaf});
   }
   return candidates_;
 }

@@ -61,6 +61,7 @@ class StaticRayIndex {
     btCollisionObject* co;
     MeshRays* mesh;
     TerrainRays* terrain;
+    bool unturned;  // placed without a turn
     const uint32_t* leaves;
     uint32_t count, base;
   };
@@ -83,8 +84,9 @@ class StaticRayIndex {
     TerrainRays* terrain;
     bool trigger;
     bool gone;
-    // Set when the walk's grid is built.
+    // Set when the walk's grid is built (as it is after any move).
     Found found;
+    bool unturned;
     uint32_t firstLeaf;  // the number of its mesh's first leaf
     btVector3 lo, hi;    // the broadphase's bounds
     bool small;          // not spanning much of a level
