@@ -149,16 +149,15 @@ constexpr double kShortRay = 2;  // half a box's diagonal: what MeshRays takes f
 }  // namespace
 
 PointBounds::PointBounds(const btVector3& a, const btVector3& b) : usable(true) {
-  double diagonal = 0;
+  half = 0;
   for (int k = 0; k < 3; ++k) {
     const double x = a[k], y = b[k];
     usable = usable && std::fabs(x) < kFar && std::fabs(y) < kFar;  // false for NaN too
-    const double pad = 8 * kU * std::max(std::fabs(x), std::fabs(y));
     mid[k] = 0.5 * (x + y);
-    extent[k] = 0.5 * std::fabs(x - y) + pad;  // the middle's own rounding is well within the pad
-    diagonal += extent[k] * extent[k];
+    // The middle's own rounding is well within the pad.
+    extent[k] = 0.5 * std::fabs(x - y) + 8 * kU * std::max(std::fabs(x), std::fabs(y));
+    half += extent[k];  // more than half the diagonal
   }
-  half = std::sqrt(diagonal) * (1 + 1e-9);
 }
 
 TriangleSides::TriangleSides(const btVector3 (&v)[3]) : sides_{}, mid_{}, radius_(0), spread_(0) {
