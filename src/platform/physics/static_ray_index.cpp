@@ -339,12 +339,14 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
     const btVector3 a((ray.from.x() - minX_) * inv_, ray.from.y(), (ray.from.z() - minZ_) * inv_);
     const btVector3 b((end.x() - minX_) * inv_, end.y(), (end.z() - minZ_) * inv_);
     const float pad = 1e-3f + 1e-5f * (std::fabs(a.y()) + std::fabs(b.y()));
-    WalkCells(nx_, nz_, a, b, [&](int x, int z, const CellPart& part) {
+    // The visitor and its helper are inlined by force: called for every cell
+    // and entry a ray meets, they otherwise stay calls.
+    auto visit = [&](int x, int z, const CellPart& part) __attribute__((always_inline)) {
       const Cell& c = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
       ++cells;
       const float y0 = part.lo.y() - pad, y1 = part.hi.y() + pad;
       if (y1 >= c.groundLo && y0 <= c.groundHi) ground = true;
-      auto take = [&](uint32_t first, uint32_t last) {
+      auto take = [&](uint32_t first, uint32_t last) __attribute__((always_inline)) {
         for (uint32_t j = first; j < last; ++j) {
           const Entry& e = entries_[j];
           if (e.x0 > part.hi.x() || e.x1 < part.lo.x() || e.z0 > part.hi.z() || e.z1 < part.lo.z() || e.y0 > y1 ||
@@ -357,14 +359,15 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
       if (y1 >= c.lo[0] && y0 <= c.hi[0]) take(c.begin, c.solidEnd);
       if (triggers && y1 >= c.lo[1] && y0 <= c.hi[1]) take(c.solidEnd, c.end);
       return true;
-    });
+    };
+    WalkCells(nx_, nz_, a, b, visit);
   }
   // One cell lists each mesh's leaves together and ascending (see BuildGrid).
   if (cells > 1 && found_.size() > 1) std::sort(found_.begin(), found_.end());
   // Gone, triggers unasked for, bounds the ray misses: dropped. The rest by
-  // rank (a handful: each put in place as it comes).
+  // rank (a handful: each put in place as it comes). Inlined as visit is.
   size_t small[2] = {0, 0};
-  auto add = [&](uint32_t record, uint32_t first, uint32_t count) {
+  auto add = [&](uint32_t record, uint32_t first, uint32_t count) __attribute__((always_inline)) {
     const Record& r = records_[record];
     if (r.rank == kUnranked || r.trigger > triggers || !ray.Crosses(r.lo, r.hi)) return;
     small[r.trigger] += r.small;
