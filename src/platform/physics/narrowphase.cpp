@@ -234,13 +234,8 @@ class WorldBounds {
     }
     return e;
   }
-  static bool SameBits(const btTransform& a, const btTransform& b) {
-    const auto same = [](const btVector3& u, const btVector3& v) {
-      return std::memcmp(&u[0], &v[0], 3 * sizeof(btScalar)) == 0;
-    };
-    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
-           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
-  }
+  // Every byte alike (a fourth lane that differs only costs a recount).
+  static bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   Entry entries_[kSlots];
 };
 
