@@ -47,6 +47,14 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// CPU time of the calling thread alone (the game's: events, game, physics,
+// and the driver's vertex work and binning, which run on the drawing thread).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
       if (o->activeInHierarchy()) ++mirrorCount;  // not the templates'
     }
 
-  std::vector<double> ms, cpuMs;
+  std::vector<double> ms, cpuMs, mainCpuMs;
   std::vector<double> sceneMs, uiMs;
   std::vector<int> triangles, drawn, mirrorPasses, uiRedrawn, uiShown;
   std::map<float, int> framesAtScale;  // the automatic choice may move during the run
@@ -104,12 +112,13 @@ int main(int argc, char** argv) {
   vt::Picture picture;
   for (int i = 0; i < frames; ++i) {
     auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ProcessCpuMs();
+    const double c0 = ProcessCpuMs(), m0 = ThreadCpuMs();
     const bool last = !screenshot.empty() && i + 1 == frames;
     if (!run.Frame(1 / 60.f, last ? &picture : nullptr)) break;
     glFinish();  // what the swap queued is drawn before the clock stops
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     cpuMs.push_back(ProcessCpuMs() - c0);
+    mainCpuMs.push_back(ThreadCpuMs() - m0);
     const vt::RenderStats& st = run.renderer().stats();
     triangles.push_back(st.scene.triangles);
     drawn.push_back(st.scene.drawn);
@@ -147,7 +156,9 @@ int main(int argc, char** argv) {
               threads ? threads : "", run.renderer().stats().renderScale, options.window.renderScale ? "" : " (auto)");
   std::printf("frames %zu: median %.2f ms, p99 %.2f ms, max %.2f ms; visible triangles median %d, max %d\n", ms.size(),
               at(ms, 0.5), at(ms, 0.99), at(ms, 1.0), triangles[triangles.size() / 2], triangles.back());
-  std::printf("CPU of all threads a frame: median %.2f ms, p99 %.2f ms\n", at(cpuMs, 0.5), at(cpuMs, 0.99));
+  std::printf(
+      "CPU of all threads a frame: median %.2f ms, p99 %.2f ms; of the main thread: median %.2f ms, p99 %.2f ms\n",
+      at(cpuMs, 0.5), at(cpuMs, 0.99), at(mainCpuMs, 0.5), at(mainCpuMs, 0.99));
   if (split)
     std::printf("of which 3D scene: median %.2f ms, p99 %.2f ms; interface: median %.2f ms, p99 %.2f ms\n",
                 at(sceneMs, 0.5), at(sceneMs, 0.99), at(uiMs, 0.5), at(uiMs, 0.99));

@@ -104,10 +104,15 @@ void GlRenderer::Render() {
   const int w = offscreen ? sw : width_, h = offscreen ? sh : height_;
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
   glViewport(0, 0, w, h);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.08f, 0.09f, 0.11f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  scene_->Draw(*e, w, h);
+  // Each camera clears what it draws over (a skybox camera its depth: the
+  // sky then reaches every pixel nothing nearer covers), so only a frame
+  // without one is cleared here. A clear first would be a pass over every
+  // pixel of its own, queued before the cameras' mirror images.
+  if (!scene_->Draw(*e, w, h)) {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.08f, 0.09f, 0.11f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   stats_.renderScale = offscreen ? renderScale_ : 1.f;
   if (finishEachFrame_) glFinish();
   auto t1 = Clock::now();

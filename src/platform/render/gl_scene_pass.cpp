@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -129,6 +130,8 @@ GlScenePass::~GlScenePass() {
 bool GlScenePass::Init(std::string* error) {
   if (!meshProgram_.Build(kMeshVs, kMeshFs, error)) return false;
   if (!skyProgram_.Build(kSkyVs, kSkyFs, error)) return false;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  softwareRasteriser_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
   glGenVertexArrays(1, &skyVao_);
   materials_.setRenderTextureLookup([this](const RenderTexture* t) { return targets_.ColorOf(t); });
   return true;
@@ -216,12 +219,17 @@ void GlScenePass::DrawSky(const CameraView& view) {
 }
 
 void GlScenePass::RenderToTexture(const Engine& engine, Camera& camera) {
-  const std::shared_ptr<RenderTexture>& texture = camera.targetTexture();
-  const GlRenderTarget* target = targets_.For(texture);
-  if (!target) return;
+  // The pass that was drawing, read before a new target is made (making one
+  // binds its framebuffer).
   GLint outerFbo = 0, outerViewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outerFbo);
   glGetIntegerv(GL_VIEWPORT, outerViewport);
+  const std::shared_ptr<RenderTexture>& texture = camera.targetTexture();
+  const GlRenderTarget* target = targets_.For(texture);
+  if (!target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFbo));
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
   DrawCamera(engine, camera, target->width, target->height);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outerFbo));
@@ -242,7 +250,17 @@ void GlScenePass::DrawCamera(const Engine& engine, const Camera& camera, int wid
   stats_.culled += s.culled;
   stats_.drawn += s.drawn;
   // Listeners may draw other cameras (a mirror its image) before this one.
+  const int targetRendersBefore = stats_.targetRenders;
   NotifyWillRender(draws, RenderContext{&camera, view, width, height});
+  // Mesa's software rasteriser, at a draw that samples a texture which
+  // queued work draws into (or did, in a slot of its queue it has not reused
+  // yet), first finishes all the work queued. The images just drawn are such
+  // textures. Finished now, while they are all that is queued, their slot is
+  // the one this camera's first work reuses, and the glass then samples them
+  // without a wait; left to the glass's draw, the wait would take in this
+  // camera's work queued before it (about 1.4 ms of a 9 ms frame at
+  // 1280x720 on 15 threads). A GPU needs no such wait.
+  if (softwareRasteriser_ && stats_.targetRenders > targetRendersBefore) glFinish();
 
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);

@@ -3,9 +3,11 @@
 // by depth, the sky (the scene's SkyMaterial gradient and sun) or a solid
 // colour, then the visible meshes lit by the sun, with linear fog. Cameras
 // with a target texture draw into it when asked, in the middle of another
-// camera's drawing (a mirror, just before its surface is drawn). Meshes are uploaded once and kept
-// while some renderer still holds them; a large one is uploaded in spatial
-// clusters, each culled on its own. Needs a current OpenGL 3.3 context.
+// camera's drawing (a mirror's, before that camera draws anything; on a
+// software rasteriser the images are then finished before it goes on).
+// Meshes are uploaded once and kept while some renderer still holds them; a
+// large one is uploaded in spatial clusters, each culled on its own. Needs a
+// current OpenGL 3.3 context.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -73,6 +75,7 @@ class GlScenePass {
   long long frame_ = 0;
   DrawListStats stats_;
   bool loggedInvalid_ = false;
+  bool softwareRasteriser_ = false;  // Mesa's llvmpipe or softpipe
 };
 
 }  // namespace vt

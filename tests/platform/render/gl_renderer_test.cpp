@@ -13,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -24,6 +25,18 @@ namespace {
 
 struct Rgb {
   int r, g, b;
+};
+
+// Just before its object is drawn, draws `camera` (into its texture) in the
+// colour it is given.
+class ImagePainter final : public Component, public WillRenderListener {
+ public:
+  Camera* camera = nullptr;
+  Color color = Color::Black();
+  void OnWillRenderObject(const RenderContext&) override {
+    camera->setBackgroundColor(color);
+    camera->Render();
+  }
 };
 
 class GlRendererTest : public EngineFixture {
@@ -195,6 +208,69 @@ TEST_F(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
       for (int x = 0; x < p.width; ++x) other += !Near(At(p, x, y), {0, 200, 0}, 2);
     EXPECT_EQ(other, 0) << c.width << "x" << c.height << " at " << c.scale;
   }
+}
+
+// With a skybox camera nothing clears the frame first: the sky reaches every
+// pixel that nothing nearer covers, so what moved away leaves no trace.
+TEST_F(GlRendererTest, TheSkyCoversWhatNothingElseDoes) {
+  RenderSettings::setFog(false);
+  MakeCamera()->setClearFlags(CameraClearFlags::Skybox);
+  MeshRenderer* square = Square("red", {0, 0, 10}, 2, {1, 0, 0, 1});
+  EXPECT_TRUE(Near(At(Draw(), 320, 180), {255, 0, 0}));
+  square->gameObject()->transform().setPosition({0, 0, -10});
+  const Picture p = Draw();
+  int red = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) red += Near(At(p, x, y), {255, 0, 0}, 60);
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(renderer->stats().scene.drawn, 0);
+}
+
+// A camera drawn into a texture during the frame (a mirror's image, drawn
+// as its glass is about to be) shows on the surface sampling it in that same
+// frame, frame after frame.
+TEST_F(GlRendererTest, AnImageDrawnDuringTheFrameShowsInThatFrame) {
+  RenderSettings::setFog(false);
+  Camera* cam = MakeCamera();
+  cam->setClearFlags(CameraClearFlags::SolidColor);
+  cam->setBackgroundColor(Color::Black());
+  auto* imageCamera = GameObject::Create("Image Camera")->AddComponent<Camera>();
+  imageCamera->setClearFlags(CameraClearFlags::SolidColor);
+  imageCamera->setCullingMask(0);  // its background alone
+  auto target = std::make_shared<RenderTexture>("image", 16, 16);
+  imageCamera->setTargetTexture(target);
+
+  auto shader = std::make_shared<Shader>();
+  shader->name = "test/image";
+  shader->vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+  shader->fragmentSource = R"(#version 330 core
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vec2(0.5)); }
+)";
+  auto image = std::make_shared<Texture>();
+  image->renderTexture = target;
+  MeshRenderer* glass = Square("glass", {0, 0, 10}, 2, {1, 1, 1, 1});
+  glass->setSharedMaterial(std::make_shared<Material>(shader));
+  glass->material().setMainTexture(image);
+  glass->setNotifiesWillRender(true);
+  auto* painter = glass->gameObject()->AddComponent<ImagePainter>();
+  painter->camera = imageCamera;
+  Square("in front of the glass", {-2, 0, 9}, 0.5f, {0, 0, 1, 1});
+
+  for (Color c : {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{1, 1, 0, 1}}) {
+    painter->color = c;
+    const Picture p = Draw();
+    EXPECT_TRUE(Near(At(p, 320, 180), Of(c))) << "this frame's image";
+    EXPECT_TRUE(Near(At(p, 320 - 69, 180), {0, 0, 255})) << "and what stands in front of it";
+    EXPECT_EQ(renderer->stats().scene.targetRenders, 1);
+  }
+  EXPECT_EQ(target->renderCount(), 3);
 }
 
 // The interface lives in a layer that a frame redraws only where its items
