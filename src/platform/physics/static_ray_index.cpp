@@ -19,8 +19,8 @@ constexpr float kLarge = 200;
 // The order grids' cells: at least this wide, and no more than kMaxOrderCells of them.
 constexpr float kMinCell = 8;
 constexpr float kMaxOrderCells = 1 << 14;
-// The walk's grid: cells about one and a half times as wide as a triangle (short
-// wheel rays meet a few more triangles a cell, level ones cross fewer cells),
+// The walk's grid: cells about as wide as a triangle (a short wheel ray, in
+// one cell mostly, meets fewer entries there; a level ray crosses more cells),
 // no more than kMaxCells of them.
 constexpr double kMaxCells = 1 << 16;
 constexpr uint32_t kUnranked = ~uint32_t(0);
@@ -151,7 +151,7 @@ void StaticRayIndex::BuildGrid() {
   stamp_ = 0;
   if (lo.x() > hi.x()) return;
   const double w = std::max(hi.x() - lo.x(), 1.f), l = std::max(hi.z() - lo.z(), 1.f);
-  double cell = std::max(leafCount_ ? 1.5 * leafExtent / double(leafCount_) : 8.0, 1.0);
+  double cell = std::max(leafCount_ ? leafExtent / double(leafCount_) : 8.0, 1.0);
   cell = std::max(cell, std::sqrt(w * l / kMaxCells));
   minX_ = lo.x();
   minZ_ = lo.z();
