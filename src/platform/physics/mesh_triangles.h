@@ -2,14 +2,13 @@
 // Private to the physics library: the triangles of a static triangle mesh
 // that lie within a box's bounds, found through a grid instead of Bullet's
 // tree walk, for the box-against-ground contacts (narrowphase.h).
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "platform/physics/ray_grid.h"
 
 namespace vt::detail {
 
@@ -32,9 +31,17 @@ class MeshTriangles {
     std::vector<uint32_t> leaves;
   };
 
-  // For a triangle mesh shape with Bullet's quantized tree, else null.
+  // A leaf of the tree: its quantized box and its triangle, as the walk reads it.
+  struct Leaf {
+    btVector3 v[3];
+    unsigned short qmin[3], qmax[3];
+    int part, triangle;
+  };
+
+  // For a triangle mesh shape with Bullet's quantized tree and vertices of
+  // floats, else null.
   static std::unique_ptr<MeshTriangles> For(const btCollisionShape& shape);
-  MeshTriangles(const btQuantizedBvh& bvh, std::unique_ptr<MeshRays> leaves);
+  MeshTriangles(const btQuantizedBvh& bvh, std::vector<Leaf> leaves);
 
   // What the shape's processAllTriangles(&callback, lo, hi) does, with the
   // leaves near the last such query of the same asker in `near`.
@@ -46,8 +53,8 @@ class MeshTriangles {
   void Report(btTriangleCallback& callback, uint32_t leaf) const;
 
   const btQuantizedBvh& bvh_;
-  std::unique_ptr<MeshRays> leaves_;
-  int shift_ = 0;  // a cell is 2^shift_ quantized units wide
+  std::vector<Leaf> leaves_;  // in tree order
+  int shift_ = 0;             // a cell is 2^shift_ quantized units wide
   int columns_ = 0, rows_ = 0;
   std::vector<uint32_t> cellStart_;      // by row then column, one past the end last
   std::vector<uint32_t> cellLeaves_;     // each cell's leaves, ascending
