@@ -3,7 +3,6 @@
 // grid hands a box are those of Bullet's tree walk, in the walk's order.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/physics/mesh_tree_check.h"
 #include "platform/physics/mesh_triangles.h"
+#include "platform/physics/triangle_recorder.h"
 
 namespace vt::test {
 namespace {
@@ -79,16 +79,6 @@ TEST(MeshTreeTest, BoundsAndTreeAreBulletsOwn) {
   }
 }
 
-// What a triangle walk hands its callback, bit for bit.
-struct Recorder final : btTriangleCallback {
-  std::vector<uint32_t> seen;
-  void processTriangle(btVector3* t, int part, int index) override {
-    seen.insert(seen.end(), {static_cast<uint32_t>(part), static_cast<uint32_t>(index)});
-    for (int v = 0; v < 3; ++v)
-      for (int k = 0; k < 3; ++k) seen.push_back(std::bit_cast<uint32_t>(t[v][k]));
-  }
-};
-
 // Boxes of a vehicle's size wandering over the mesh (small steps that keep
 // within the leaves kept near them, longer ones that leave them, jumps, and
 // boxes reaching past the mesh's edges), each against Bullet's own walk of
@@ -136,7 +126,7 @@ TEST(MeshTrianglesTest, ABoxGetsTheTrianglesOfBulletsWalkInItsOrder) {
         at.setValue(v.x, v.y, v.z);
       }
       const btVector3 half(1 + 6 * unit(rng), 0.5f + unit(rng), 1 + 6 * unit(rng));
-      Recorder bullet, ours;
+      TriangleRecorder bullet, ours;
       shape.processAllTriangles(&bullet, at - half, at + half);
       triangles->Process(ours, at - half, at + half, near);
       ASSERT_EQ(ours.seen, bullet.seen) << "query " << i;

@@ -5,24 +5,15 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/physics/triangle_recorder.h"
+
 namespace vt::test {
 namespace {
-
-// What a triangle walk hands its callback, bit for bit.
-struct Recorder final : btTriangleCallback {
-  std::vector<uint32_t> seen;
-  void processTriangle(btVector3* t, int part, int index) override {
-    seen.insert(seen.end(), {static_cast<uint32_t>(part), static_cast<uint32_t>(index)});
-    for (int v = 0; v < 3; ++v)
-      for (int k = 0; k < 4; ++k) seen.push_back(std::bit_cast<uint32_t>(t[v][k]));
-  }
-};
 
 // Hills with a flat stretch (many triangles' heights equal, and boxes whose
 // bottom or top sits exactly on them), scaled as the world scales its
@@ -59,7 +50,7 @@ TEST(TerrainTrianglesTest, ABoxGetsTheTrianglesOfBulletsWalkInItsOrder) {
       }
       ++exact;
     }
-    Recorder bullet, ours;
+    TriangleRecorder bullet, ours;
     shape.processAllTriangles(&bullet, boxLo, boxHi);
     triangles->Process(ours, boxLo, boxHi);
     ASSERT_EQ(ours.seen, bullet.seen) << "box " << i;
