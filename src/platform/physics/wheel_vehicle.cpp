@@ -23,7 +23,6 @@ void WheelVehicle::Cast(btWheelInfo& wheel, const btTransform& chassis) {
   ray.m_hardPointWS = chassis(wheel.m_chassisConnectionPointCS);
   ray.m_wheelDirectionWS = chassis.getBasis() * wheel.m_wheelDirectionCS;
   ray.m_wheelAxleWS = chassis.getBasis() * wheel.m_wheelAxleCS;
-  UpdateAxle(wheel);
 
   const btScalar rest = wheel.m_suspensionRestLength1;
   const btScalar length = rest + wheel.m_wheelsRadius;
@@ -41,6 +40,7 @@ void WheelVehicle::Cast(btWheelInfo& wheel, const btTransform& chassis) {
   ray.m_contactNormalWS = hit.m_hitNormalInWorld;
   ray.m_isInContact = true;
   ray.m_groundObject = fixed_;
+  UpdateAxle(wheel);  // read by the friction, for wheels on the ground only
   // The suspension as long as the hit leaves it, within its travel.
   ray.m_suspensionLength = hit.m_distFraction * length - wheel.m_wheelsRadius;
   const btScalar shortest = rest - wheel.m_maxSuspensionTravelCm * btScalar(0.01);

@@ -11,14 +11,15 @@ namespace vt::detail {
 // rays, which work out the mounting, direction and axle again. Of the rest
 // only the friction reads anything: the wheel basis's axle column, for wheels
 // on the ground. Here each wheel's mounting, direction and axle are worked
-// out once, the axle column from them with the same arithmetic, and the ray
-// cast and its result taken as Bullet's rayCast takes them; the other steps
-// are Bullet's own, in its order, so the vehicle moves as Bullet's does to
-// the last bit.
+// out once, the ray cast and its result taken as Bullet's rayCast takes
+// them, and for a wheel that meets the ground the axle column worked out
+// from them with the same arithmetic; the other steps are Bullet's own, in
+// its order, so the vehicle moves as Bullet's does to the last bit.
 //
 // Left out, and so not to be read from this vehicle: getWheelTransformWS's
 // centre and its up and forward columns (a wheel's pose is the wheel
-// collider's to tell), and getCurrentSpeedKmHour.
+// collider's to tell), its axle column while the wheel is off the ground,
+// and getCurrentSpeedKmHour.
 class WheelVehicle final : public btRaycastVehicle {
  public:
   WheelVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster);
@@ -27,7 +28,7 @@ class WheelVehicle final : public btRaycastVehicle {
  private:
   // Bullet's rayCast for the wheel (its world mounting, direction and axle,
   // the ray, the suspension's length and speed from what it meets), with the
-  // axle column of the wheel's world basis worked out on the way.
+  // axle column of the wheel's world basis when it meets the ground.
   void Cast(btWheelInfo& wheel, const btTransform& chassis);
   // That axle column, as Bullet's wheel transform has it.
   void UpdateAxle(btWheelInfo& wheel) const;
