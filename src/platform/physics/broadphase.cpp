@@ -4,7 +4,6 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vt::detail {
 

@@ -29,8 +29,8 @@ namespace {
 constexpr btScalar kSlack = 0.05f;
 
 // The box's pose in the ground's space, for the tests that leave triangles
-// out. Ground that is not turned (every level's) gives the same numbers as
-// Bullet's product, without the matrix products.
+// out. Over ground that is not turned (every level's) it is the numbers of
+// Bullet's product but for the sign of zero entries, without the products.
 btTransform InGround(const btTransform& ground, const btTransform& box) {
   if (Unturned(ground)) return btTransform(box.getBasis(), box.getOrigin() - ground.getOrigin());
   return ground.inverse() * box;
