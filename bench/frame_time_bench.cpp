@@ -150,10 +150,11 @@ int main(int argc, char** argv) {
   int w = 0, h = 0;
   run.window().DrawableSize(&w, &h);
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("frame_time_bench: %dx%d, level %d%s, %s, %s%s%s, 3D at %.2f of the resolution%s\n", w, h, options.level,
-              options.multiplayer ? " multiplayer" : "", SDL_GetCurrentVideoDriver(),
+  std::printf("frame_time_bench: %dx%d, level %d%s, %s, %s%s%s, 3D at %.2f of the resolution%s%s\n", w, h,
+              options.level, options.multiplayer ? " multiplayer" : "", SDL_GetCurrentVideoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? ", LP_NUM_THREADS=" : "",
-              threads ? threads : "", run.renderer().stats().renderScale, options.window.renderScale ? "" : " (auto)");
+              threads ? threads : "", run.renderer().stats().renderScale, options.window.renderScale ? "" : " (auto)",
+              run.renderer().stats().sceneInWindow ? ", straight into the window" : "");
   std::printf("frames %zu: median %.2f ms, p99 %.2f ms, max %.2f ms; visible triangles median %d, max %d\n", ms.size(),
               at(ms, 0.5), at(ms, 0.99), at(ms, 1.0), triangles[triangles.size() / 2], triangles.back());
   std::printf(

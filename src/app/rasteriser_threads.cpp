@@ -3,6 +3,8 @@
 #include <sched.h>
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,13 +21,34 @@ std::vector<int> PlanRasteriserCores(int threads, const std::vector<int>& allowe
   return plan;
 }
 
-int SpreadRasteriserThreads() {
+namespace {
+
+std::vector<int> AllowedCores() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
   std::vector<int> cores;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return cores;
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cores.push_back(c);
+  return cores;
+}
+
+}  // namespace
+
+int ExpectedRasteriserThreads() {
+  if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) {
+    char* end = nullptr;
+    const long n = std::strtol(set, &end, 10);
+    if (end && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 1024L));
+  }
+  return static_cast<int>(AllowedCores().size());
+}
+
+bool WindowDepthBufferFor(int rasteriserThreads) { return rasteriserThreads > kMaxDepthlessThreads; }
+
+int SpreadRasteriserThreads() {
+  const std::vector<int> cores = AllowedCores();
+  if (cores.empty()) return 0;
 
   // Thread ids by their rasteriser number.
   std::vector<pid_t> rasterisers;

@@ -17,6 +17,21 @@ namespace vt::app {
 inline constexpr int kMaxSpreadCores = 4;
 std::vector<int> PlanRasteriserCores(int threads, const std::vector<int>& allowedCores);
 
+// How many threads the software rasteriser draws on: LP_NUM_THREADS when it
+// is set to a number, else one for each core the process may run on (as
+// Mesa counts them).
+int ExpectedRasteriserThreads();
+
+// Whether the window gets a depth buffer (WindowConfig::depthBuffer): with
+// more than kMaxDepthlessThreads rasteriser threads the race runs at full
+// resolution, where drawing the 3D pass straight into the window saves the
+// rasteriser a copy of the frame and a wait for the 3D pass before it (about
+// 1.2 ms of a 9 ms frame on 15 threads); with fewer it runs at half, where
+// stretching the 3D pass onto a window without one takes the rasteriser's
+// fast path (1.5 to 3 ms a frame cheaper on two threads).
+inline constexpr int kMaxDepthlessThreads = 4;
+bool WindowDepthBufferFor(int rasteriserThreads);
+
 // Finds the process's rasteriser threads and pins them as planned. Returns
 // how many were pinned (0 with no such threads, a plan of none, or a system
 // that refuses).

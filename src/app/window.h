@@ -17,6 +17,11 @@ struct WindowConfig {
   bool vsync = true;
   // Never shown: an offscreen window (benchmarks, tests).
   bool hidden = false;
+  // A depth buffer, so that the renderer can draw the 3D pass straight into
+  // the window at full resolution; without one, the 3D pass always goes to a
+  // target of its own, which a software rasteriser puts on the window on its
+  // fast path for screen-aligned rectangles (see GlRenderer).
+  bool depthBuffer = false;
 };
 
 class GameWindow {

@@ -63,6 +63,7 @@ WindowRun::WindowRun(const Options& options, bool startRace, bool hidden, std::o
   config.fullscreen = options.window.fullscreen;
   config.hidden = hidden;
   config.vsync = options.window.vsync;
+  config.depthBuffer = WindowDepthBufferFor(ExpectedRasteriserThreads());
   window_ = GameWindow::Open(config, &error_);
   if (!window_) return;
   swapWaits_ = SDL_GL_GetSwapInterval() != 0;

@@ -35,6 +35,13 @@ bool GlRenderer::Init(std::string* error) {
     compose_.reset();
     return false;
   }
+  GLint depthType = GL_NONE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  GLint depthBits = 0;
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  windowDepth_ = depthBits > 0;
   if (Engine* e = Engine::Current())
     RenderState::Of(*e).renderCamera = [this, e](Camera& camera) {
       if (scene_) scene_->RenderToTexture(*e, camera);
@@ -100,7 +107,10 @@ void GlRenderer::Render() {
   auto tUi = Clock::now();
   const int sw = std::max(1, static_cast<int>(static_cast<float>(width_) * renderScale_ + 0.5f));
   const int sh = std::max(1, static_cast<int>(static_cast<float>(height_) * renderScale_ + 0.5f));
-  const bool offscreen = SceneTarget(sw, sh);
+  // At full resolution a window with a depth buffer takes the 3D pass
+  // itself: no copy of the frame, and no wait for the 3D pass before one.
+  const bool direct = windowDepth_ && sw == width_ && sh == height_;
+  const bool offscreen = !direct && SceneTarget(sw, sh);
   const int w = offscreen ? sw : width_, h = offscreen ? sh : height_;
   glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
   glViewport(0, 0, w, h);
@@ -114,6 +124,7 @@ void GlRenderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   stats_.renderScale = offscreen ? renderScale_ : 1.f;
+  stats_.sceneInWindow = !offscreen;
   if (finishEachFrame_) glFinish();
   auto t1 = Clock::now();
   // At the same size or exactly half each pixel comes from one texel (at

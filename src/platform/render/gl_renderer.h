@@ -3,7 +3,9 @@
 // the frame into the current OpenGL 3.3 core context: the interface into
 // its layer (only what changed), the cameras' view of the scene into a
 // target of its own (at the render scale), then both onto the window's
-// framebuffer in one pass (GlComposePass), which needs no depth buffer.
+// framebuffer in one pass (GlComposePass), which needs no depth buffer. A
+// window with a depth buffer gets the 3D pass at full resolution straight
+// into it, and the compose pass puts only the interface over it.
 // The window (src/app) owns the context, tells the renderer the
 // framebuffer size and swaps buffers.
 //
@@ -38,8 +40,9 @@ struct RenderStats {
   // Wall time of the last Render call; it includes the GPU's work only with
   // finishEachFrame (else the driver may still be drawing at the swap).
   double renderMs = 0;
-  double sceneMs = 0;     // the 3D part of renderMs
-  float renderScale = 1;  // of the 3D pass, as drawn
+  double sceneMs = 0;          // the 3D part of renderMs
+  float renderScale = 1;       // of the 3D pass, as drawn
+  bool sceneInWindow = false;  // the 3D pass drawn straight into the window
 };
 
 class GlRenderer final : public Subsystem {
@@ -91,6 +94,7 @@ class GlRenderer final : public Subsystem {
   RenderStats stats_;
   bool finishEachFrame_ = false;
   bool loggedNoTarget_ = false;
+  bool windowDepth_ = false;  // the window's framebuffer has a depth buffer
 };
 
 }  // namespace vt

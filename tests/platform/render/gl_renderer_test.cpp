@@ -39,26 +39,33 @@ class ImagePainter final : public Component, public WillRenderListener {
   }
 };
 
-class GlRendererTest : public EngineFixture {
+// Every case on both kinds of window the game opens: with a depth buffer
+// (the 3D pass at full resolution drawn straight into it) and without one
+// (the 3D pass always into a target of its own, then put on the window).
+class GlRendererTest : public EngineFixture, public ::testing::WithParamInterface<int> {
  protected:
-  static void SetUpTestSuite() {
+  static void OpenWindow(int depthBits) {
+    CloseWindow();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     window_ = SDL_CreateWindow("test", 0, 0, 640, 360, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_) context_ = SDL_GL_CreateContext(window_);
+    windowDepthBits_ = depthBits;
   }
-  static void TearDownTestSuite() {
+  static void CloseWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
   }
+  static void TearDownTestSuite() { CloseWindow(); }
   void SetUp() override {
+    if (!window_ || windowDepthBits_ != GetParam()) OpenWindow(GetParam());
     if (!context_) GTEST_SKIP() << "no OpenGL 3.3 context: " << SDL_GetError();
     SDL_GL_MakeCurrent(window_, context_);
     renderer = &engine().AddSubsystem<GlRenderer>();
@@ -110,9 +117,10 @@ class GlRendererTest : public EngineFixture {
   GlRenderer* renderer = nullptr;
   static inline SDL_Window* window_ = nullptr;
   static inline SDL_GLContext context_ = nullptr;
+  static inline int windowDepthBits_ = -1;
 };
 
-TEST_F(GlRendererTest, RightIsRightUpIsUpAndBackFacesAreCulled) {
+TEST_P(GlRendererTest, RightIsRightUpIsUpAndBackFacesAreCulled) {
   RenderSettings::setFog(false);
   Camera* cam = MakeCamera();
   cam->setClearFlags(CameraClearFlags::SolidColor);
@@ -131,7 +139,7 @@ TEST_F(GlRendererTest, RightIsRightUpIsUpAndBackFacesAreCulled) {
   EXPECT_EQ(renderer->stats().scene.drawn, 4);
 }
 
-TEST_F(GlRendererTest, SkyGradientSunLightAndFog) {
+TEST_P(GlRendererTest, SkyGradientSunLightAndFog) {
   auto sky = std::make_shared<SkyMaterial>();
   sky->top = Color::FromRgba8(0, 0, 200);
   sky->horizon = Color::FromRgba8(200, 200, 200);
@@ -161,7 +169,7 @@ TEST_F(GlRendererTest, SkyGradientSunLightAndFog) {
 
 // At half scale the scene is drawn at half the resolution and stretched
 // over the whole frame; the interface stays sharp, drawn at full resolution.
-TEST_F(GlRendererTest, AtHalfScaleTheSceneIsStretchedAndTheInterfaceStaysSharp) {
+TEST_P(GlRendererTest, AtHalfScaleTheSceneIsStretchedAndTheInterfaceStaysSharp) {
   RenderSettings::setFog(false);
   Camera* cam = MakeCamera();
   cam->setClearFlags(CameraClearFlags::SolidColor);
@@ -190,7 +198,7 @@ TEST_F(GlRendererTest, AtHalfScaleTheSceneIsStretchedAndTheInterfaceStaysSharp) 
 
 // Whatever the scale and the frame's size, the 3D picture reaches every
 // pixel of the frame (nothing else clears the window).
-TEST_F(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
+TEST_P(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
   Camera* cam = MakeCamera();
   cam->setClearFlags(CameraClearFlags::SolidColor);
   cam->setBackgroundColor(Color::FromRgba8(0, 200, 0));
@@ -203,6 +211,7 @@ TEST_F(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
     renderer->setRenderScale(c.scale);
     Picture p = Draw();
     ASSERT_EQ(p.width, c.width);
+    EXPECT_EQ(renderer->stats().sceneInWindow, GetParam() > 0 && c.scale == 1) << "straight in at full size";
     int other = 0;
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) other += !Near(At(p, x, y), {0, 200, 0}, 2);
@@ -212,7 +221,7 @@ TEST_F(GlRendererTest, TheSceneCoversTheWholeFrameAtEveryScale) {
 
 // With a skybox camera nothing clears the frame first: the sky reaches every
 // pixel that nothing nearer covers, so what moved away leaves no trace.
-TEST_F(GlRendererTest, TheSkyCoversWhatNothingElseDoes) {
+TEST_P(GlRendererTest, TheSkyCoversWhatNothingElseDoes) {
   RenderSettings::setFog(false);
   MakeCamera()->setClearFlags(CameraClearFlags::Skybox);
   MeshRenderer* square = Square("red", {0, 0, 10}, 2, {1, 0, 0, 1});
@@ -229,7 +238,7 @@ TEST_F(GlRendererTest, TheSkyCoversWhatNothingElseDoes) {
 // A camera drawn into a texture during the frame (a mirror's image, drawn
 // as its glass is about to be) shows on the surface sampling it in that same
 // frame, frame after frame.
-TEST_F(GlRendererTest, AnImageDrawnDuringTheFrameShowsInThatFrame) {
+TEST_P(GlRendererTest, AnImageDrawnDuringTheFrameShowsInThatFrame) {
   RenderSettings::setFog(false);
   Camera* cam = MakeCamera();
   cam->setClearFlags(CameraClearFlags::SolidColor);
@@ -276,7 +285,7 @@ void main() { fragColor = texture(_MainTex, vec2(0.5)); }
 // The interface lives in a layer that a frame redraws only where its items
 // changed: a still interface costs no drawing, and a changed label shows
 // at once while the rest keeps its pixels.
-TEST_F(GlRendererTest, TheInterfaceLayerIsRedrawnWhereALabelChanges) {
+TEST_P(GlRendererTest, TheInterfaceLayerIsRedrawnWhereALabelChanges) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   auto* bar = UI::CreateRect("Bar", canvas, {0, 0, 1280, 100})->AddComponent<Image>();
@@ -319,7 +328,7 @@ TEST_F(GlRendererTest, TheInterfaceLayerIsRedrawnWhereALabelChanges) {
   EXPECT_EQ(yellow(Draw()), 0) << "a text taken away leaves nothing behind";
 }
 
-TEST_F(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
+TEST_P(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
   renderer->SetFramebufferSize(360, 360);  // a square: the canvas is 281 px tall, 39 px bars
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
@@ -344,7 +353,7 @@ TEST_F(GlRendererTest, InterfaceIsLetterboxedFilledAndTinted) {
   EXPECT_LT(half.r, 160);
 }
 
-TEST_F(GlRendererTest, TextsAreDrawnInTheirColourWhereTheirAnchorSays) {
+TEST_P(GlRendererTest, TextsAreDrawnInTheirColourWhereTheirAnchorSays) {
   renderer->SetFramebufferSize(640, 360);
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
@@ -368,7 +377,7 @@ TEST_F(GlRendererTest, TextsAreDrawnInTheirColourWhereTheirAnchorSays) {
 
 // A mesh drawn with a shader of the game's own: it reads the material's
 // colour and float by name, and a keyword switches its variant.
-TEST_F(GlRendererTest, MeshMaterialsBindValuesByNameAndKeywordsPickTheVariant) {
+TEST_P(GlRendererTest, MeshMaterialsBindValuesByNameAndKeywordsPickTheVariant) {
   RenderSettings::setFog(false);
   Camera* cam = MakeCamera();
   cam->setClearFlags(CameraClearFlags::SolidColor);
@@ -412,7 +421,7 @@ void main() {
 // An interface image with a material: the picture comes in as "_MainTex"
 // and the shader's own values decide what is drawn; a shader that does not
 // build draws the image plainly.
-TEST_F(GlRendererTest, ImageMaterialsGetThePictureAndTheirValues) {
+TEST_P(GlRendererTest, ImageMaterialsGetThePictureAndTheirValues) {
   auto shader = std::make_shared<Shader>();
   shader->name = "test/band";
   shader->kind = ShaderKind::Ui;
@@ -448,6 +457,11 @@ void main() {
   EXPECT_TRUE(Near(At(p, 600, 90), {255, 255, 255})) << "right of the split: the shader's white";
   EXPECT_TRUE(Near(At(p, 600, 270), {255, 0, 0})) << "a broken shader: drawn plainly";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, GlRendererTest, ::testing::Values(24, 0),
+                         [](const ::testing::TestParamInfo<int>& window) {
+                           return window.param > 0 ? std::string("WithDepth") : std::string("Depthless");
+                         });
 
 }  // namespace
 }  // namespace vt::test
