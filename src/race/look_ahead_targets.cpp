@@ -45,6 +45,7 @@ void LookAheadTargets::Refresh() {
     const auto* objects = engine.ObjectsTagged(t.tag);
     if (!objects) continue;
     for (const GameObject* o : *objects) {
+      if (!o->activeInHierarchy()) continue;  // out of the world
       boxes_.clear();
       PhysicsWorld::AppendRayBoxes(*o, boxes_);
       for (const OrientedBox& b : boxes_)

@@ -52,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Attach(Transform* parent) {
   parent_ = parent;
+  ++GameObject::activationClock_;
   Touch();
   if (!parent_) return;
   parent_->children_.push_back(this);
@@ -63,6 +64,7 @@ void Transform::Detach() {
   if (watched_) AddWatches(parent_, -watched_);
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  ++GameObject::activationClock_;
 }
 
 int Transform::GetSiblingIndex() const {
@@ -172,7 +174,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
 
 void GameObject::CollectClone(GameObject* parent, std::unordered_map<const GameObject*, GameObject*>& map) const {
   GameObject* copy = engine_->NewObject(name_, nullptr);
-  copy->activeSelf_ = parent ? activeSelf_ : false;  // the root stays off until the tree is whole
+  copy->SetActiveFlag(parent ? activeSelf_ : false);  // the root stays off until the tree is whole
   copy->setTag(tag_);
   copy->layer_ = layer_;
   copy->transform_.localPosition_ = transform_.localPosition_;
@@ -211,9 +213,9 @@ GameObject* GameObject::Instantiate(const GameObject& source, const Vec3& positi
                                     GameObject* parent) {
   // Place before activation, so Awake and OnEnable see the final pose.
   bool active = source.activeSelf_;
-  const_cast<GameObject&>(source).activeSelf_ = false;
+  const_cast<GameObject&>(source).SetActiveFlag(false);
   GameObject* root = Instantiate(source, parent);
-  const_cast<GameObject&>(source).activeSelf_ = active;
+  const_cast<GameObject&>(source).SetActiveFlag(active);
   root->transform_.setPosition(position);
   root->transform_.setRotation(rotation);
   if (active) root->SetActive(true);
@@ -320,15 +322,16 @@ void GameObject::setLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->owner_->activeSelf_) return false;
-  return true;
+  if (activeCheckedAt_ == activationClock_) return activeInHierarchy_;
+  activeInHierarchy_ = activeSelf_ && (!transform_.parent_ || transform_.parent_->owner_->activeInHierarchy());
+  activeCheckedAt_ = activationClock_;
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
-  activeSelf_ = active;
+  SetActiveFlag(active);
   bool now = activeInHierarchy();
   if (was != now) ActivationChanged(now);
 }

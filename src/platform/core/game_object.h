@@ -198,6 +198,16 @@ class GameObject final : public Object {
   friend class Transform;
   void AttachComponent(std::shared_ptr<Component> c);
   void ActivationChanged(bool nowActive);
+  // Every change of an active flag or a parent goes through here or through
+  // Transform's Attach and Detach, which tick the clock: a cached
+  // activeInHierarchy stands while the clock does.
+  void SetActiveFlag(bool active) {
+    activeSelf_ = active;
+    ++activationClock_;
+  }
+  static inline uint64_t activationClock_ = 0;
+  mutable uint64_t activeCheckedAt_ = ~uint64_t{0};
+  mutable bool activeInHierarchy_ = false;
   void MarkDestroyPending();
   void CollectClone(GameObject* parent, std::unordered_map<const GameObject*, GameObject*>& map) const;
 

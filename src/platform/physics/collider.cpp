@@ -1,7 +1,6 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/mesh_collider.h"
@@ -95,13 +94,13 @@ void TerrainCollider::setTerrainData(std::shared_ptr<const Heightfield> data) {
 }
 
 ColliderCore* GetColliderCore(Component& c) {
-  // Every collider kind is final, so its exact type names it: the same type
-  // info object is cheaper to compare than five casts (wheels ask this of
-  // their ground every step). The casts still decide all other cases.
-  const std::type_info* type = &typeid(c);
-  if (type == &typeid(MeshCollider)) return &static_cast<MeshCollider&>(c).core();
-  if (type == &typeid(TerrainCollider)) return &static_cast<TerrainCollider&>(c).core();
-  if (type == &typeid(BoxCollider)) return &static_cast<BoxCollider&>(c).core();
+  // Every collider kind is final, so the type key it was added with names it:
+  // cheaper to compare than five casts (wheels ask this of their ground every
+  // step). The casts still decide all other cases.
+  const void* key = c.typeKey();
+  if (key == Component::TypeKey<MeshCollider>()) return &static_cast<MeshCollider&>(c).core();
+  if (key == Component::TypeKey<TerrainCollider>()) return &static_cast<TerrainCollider&>(c).core();
+  if (key == Component::TypeKey<BoxCollider>()) return &static_cast<BoxCollider&>(c).core();
   if (auto* x = dynamic_cast<BoxCollider*>(&c)) return &x->core();
   if (auto* x = dynamic_cast<SphereCollider*>(&c)) return &x->core();
   if (auto* x = dynamic_cast<CapsuleCollider*>(&c)) return &x->core();

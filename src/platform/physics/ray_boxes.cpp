@@ -1,6 +1,4 @@
 // What ray casts can meet of an object, as boxes (see physics_world.h).
-#include <typeinfo>
-
 #include "platform/core/oriented_box.h"
 #include "platform/physics/world_impl.h"
 
@@ -25,15 +23,15 @@ void Add(const btCollisionObject& co, std::vector<OrientedBox>& out) {
   out.push_back(box);
 }
 
-// The collider core of a collider component, by its exact type (every
-// collider kind is final): cheaper than GetColliderCore's casts.
+// The collider core of a collider component, by the type key it was added
+// with (every collider kind is final): cheaper than GetColliderCore's casts.
 const ColliderCore* CoreOf(Component& c) {
-  const std::type_info& t = typeid(c);
-  if (t == typeid(BoxCollider)) return &static_cast<BoxCollider&>(c).core();
-  if (t == typeid(MeshCollider)) return &static_cast<MeshCollider&>(c).core();
-  if (t == typeid(TerrainCollider)) return &static_cast<TerrainCollider&>(c).core();
-  if (t == typeid(SphereCollider)) return &static_cast<SphereCollider&>(c).core();
-  if (t == typeid(CapsuleCollider)) return &static_cast<CapsuleCollider&>(c).core();
+  const void* key = c.typeKey();
+  if (key == Component::TypeKey<BoxCollider>()) return &static_cast<BoxCollider&>(c).core();
+  if (key == Component::TypeKey<MeshCollider>()) return &static_cast<MeshCollider&>(c).core();
+  if (key == Component::TypeKey<TerrainCollider>()) return &static_cast<TerrainCollider&>(c).core();
+  if (key == Component::TypeKey<SphereCollider>()) return &static_cast<SphereCollider&>(c).core();
+  if (key == Component::TypeKey<CapsuleCollider>()) return &static_cast<CapsuleCollider&>(c).core();
   return nullptr;
 }
 
@@ -67,7 +65,7 @@ void PhysicsWorld::AppendRayBoxes(const GameObject& obj, std::vector<OrientedBox
   // Its own static colliders: all of them without a body of its own; with
   // one, only a terrain stays static (see FlushPending).
   for (const auto& comp : obj.components()) {
-    if (body && typeid(*comp) != typeid(TerrainCollider)) continue;
+    if (body && comp->typeKey() != Component::TypeKey<TerrainCollider>()) continue;
     const ColliderCore* core = CoreOf(*comp);
     if (core && core->link_ && !core->link_->body && core->link_->object) Add(*core->link_->object, out);
   }

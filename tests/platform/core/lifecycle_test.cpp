@@ -72,6 +72,49 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationAndDisableStopsUpdate
   EXPECT_EQ(std::count(events.begin(), events.end(), "r:Update"), 1);
 }
 
+// activeInHierarchy, read after each change of a flag or a parent (it is
+// kept between changes): every object up to the root must be active.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsParentsAndCopies) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root);
+  auto* leaf = GameObject::Create("leaf", mid);
+  auto* other = GameObject::Create("other");
+  auto states = [&] {
+    std::string s;
+    for (GameObject* g : {root, mid, leaf, other}) s += g->activeInHierarchy() ? '1' : '0';
+    return s;
+  };
+  EXPECT_EQ(states(), "1111");
+  root->SetActive(false);
+  EXPECT_EQ(states(), "0001");
+  leaf->transform().SetParent(&other->transform());
+  EXPECT_EQ(states(), "0011");
+  other->SetActive(false);
+  EXPECT_EQ(states(), "0000");
+  leaf->transform().SetParent(nullptr);
+  EXPECT_EQ(states(), "0010");
+  mid->transform().SetParent(&leaf->transform());
+  root->SetActive(true);
+  EXPECT_EQ(states(), "1110");
+  leaf->SetActive(false);
+  EXPECT_EQ(states(), "1000");
+  // A copy keeps each object's own flag; placing one holds the source off
+  // only while it is made.
+  GameObject* copy = GameObject::Instantiate(*leaf, Vec3(1), Quat(1, 0, 0, 0));
+  GameObject* copiedMid = copy->transform().GetChild(0)->gameObject();
+  EXPECT_FALSE(copy->activeInHierarchy());
+  EXPECT_FALSE(copiedMid->activeInHierarchy());
+  copy->SetActive(true);
+  EXPECT_TRUE(copiedMid->activeInHierarchy());
+  leaf->SetActive(true);
+  GameObject* second = GameObject::Instantiate(*leaf, Vec3(2), Quat(1, 0, 0, 0));
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_TRUE(second->transform().GetChild(0)->gameObject()->activeInHierarchy());
+  EXPECT_EQ(states(), "1110");
+  root->transform().SetParent(&other->transform());  // from no parent
+  EXPECT_EQ(states(), "0110");
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
   auto* parent = GameObject::Create("p");
   auto* child = GameObject::Create("c", parent);
