@@ -79,7 +79,11 @@ void UIManager::Update() {
   int r = std::max(0, static_cast<int>(std::ceil(GameTimer)));
   min = r / 60;
   sec = r % 60;
-  if (Text* label = GameplayTimer.get()) label->text = ClockText(GameTimer);
+  if (Text* label = GameplayTimer.get(); label && (r != labelSeconds_ || label->text != labelText_)) {
+    label->text = ClockText(GameTimer);
+    labelSeconds_ = r;
+    labelText_ = label->text;
+  }
   if (min == 0 && sec == 0) {
     LevelFailPage::isTimeUP = true;
     ShowResumePage();

@@ -100,6 +100,10 @@ class UIManager : public Component {
 
  private:
   void ShowWinGameInterstitial();
+  // The whole seconds the clock label last got, and its text then: the label
+  // is written again only when either changes.
+  int labelSeconds_ = -1;
+  std::string labelText_;
 };
 
 }  // namespace vt

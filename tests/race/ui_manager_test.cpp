@@ -41,6 +41,9 @@ TEST_F(UIManagerTest, ClockStartsFromTheLevelLimitAndCountsDownOnlyWhileTheRaceR
   Seconds(2.5f);
   EXPECT_NEAR(UIManager::GameTimer, 177.5f, 0.05);
   EXPECT_EQ(ui()->GameplayTimer->text, "02:58");
+  ui()->GameplayTimer->text = "--:--";  // written over within the same second
+  Frames(1);
+  EXPECT_EQ(ui()->GameplayTimer->text, "02:58");
   ui()->isGamePaused = true;
   Seconds(3);
   EXPECT_NEAR(UIManager::GameTimer, 177.5f, 0.05);
