@@ -48,8 +48,10 @@ void LookAheadTargets::Refresh() {
       if (!o->activeInHierarchy()) continue;  // out of the world
       boxes_.clear();
       PhysicsWorld::AppendRayBoxes(*o, boxes_);
-      for (const OrientedBox& b : boxes_)
-        targets_.push_back({b, b.boundsLo() - kMargin, b.boundsHi() + kMargin, t.kind});
+      for (const OrientedBox& b : boxes_) {
+        const Vec3 reach = b.reach();
+        targets_.push_back({b, b.center - reach - kMargin, b.center + reach + kMargin, t.kind});
+      }
     }
   }
 }

@@ -16,8 +16,6 @@ struct OrientedBox {
   // The corners of the world-aligned box that holds it.
   Vec3 boundsLo() const { return center - reach(); }
   Vec3 boundsHi() const { return center + reach(); }
-
- private:
   // Half the size of the world-aligned box around it.
   Vec3 reach() const {
     const glm::mat3 a{glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2])};

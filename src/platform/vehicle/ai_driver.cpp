@@ -287,13 +287,13 @@ float AIDriver::KeepClear(const Vec3& pos, const Vec3& fwd, float speed, float d
     return x >= -passingRoom_ && x <= passingRoom_ &&
            std::none_of(blocked.begin(), blocked.end(), [x](const Vec2& b) { return x > b.x && x < b.y; });
   };
-  std::vector<float> options{laneOffset_, -passingRoom_, passingRoom_};
-  for (const Vec2& b : blocked) options.insert(options.end(), {b.x, b.y});
   bool found = false;
   if (free(laneOffset_)) {
     wantShift_ = laneOffset_;
     found = true;
   } else {
+    std::vector<float> options{laneOffset_, -passingRoom_, passingRoom_};
+    for (const Vec2& b : blocked) options.insert(options.end(), {b.x, b.y});
     for (float x : options)
       if (free(x) && (!found || std::fabs(x - shift_) < std::fabs(wantShift_ - shift_))) {
         wantShift_ = x;
