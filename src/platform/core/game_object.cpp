@@ -321,8 +321,7 @@ void GameObject::setLayer(int layer) {
   engine_->ForEachSubsystem([this](Subsystem& s) { s.LayerChanged(*this); });
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (activeCheckedAt_ == activationClock_) return activeInHierarchy_;
+bool GameObject::CheckActiveInHierarchy() const {
   activeInHierarchy_ = activeSelf_ && (!transform_.parent_ || transform_.parent_->owner_->activeInHierarchy());
   activeCheckedAt_ = activationClock_;
   return activeInHierarchy_;

@@ -171,7 +171,9 @@ class GameObject final : public Object {
   Engine& engine() const { return *engine_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    return activeCheckedAt_ == activationClock_ ? activeInHierarchy_ : CheckActiveInHierarchy();
+  }
   void SetActive(bool active);
   bool survivesSceneLoad() const;
   // "root/child/grandchild"
@@ -206,6 +208,7 @@ class GameObject final : public Object {
     ++activationClock_;
   }
   static inline uint64_t activationClock_ = 0;
+  bool CheckActiveInHierarchy() const;
   mutable uint64_t activeCheckedAt_ = ~uint64_t{0};
   mutable bool activeInHierarchy_ = false;
   void MarkDestroyPending();
