@@ -51,17 +51,20 @@ uint64_t PhysicsWorld::RayBoxesVersion() {
 void PhysicsWorld::AppendRayBoxes(const GameObject& obj, std::vector<OrientedBox>& out) {
   // An inactive object's colliders and body are out of the world.
   if (RayChangesPending() || !obj.activeInHierarchy()) return;
-  const Impl& w = Current().impl();
-  // Its body: every collider of it, and the triggers riding on it.
+  // Its body, found through its rigidbody's link rather than a walk over
+  // every body: every collider of it, and the triggers riding on it.
   const BodyRecord* body = nullptr;
-  for (const auto& b : w.bodies)
-    if (b->go == &obj && b->built) {
-      body = b.get();
+  for (const auto& comp : obj.components()) {
+    if (comp->typeKey() != Component::TypeKey<Rigidbody>()) continue;
+    const BodyRecord* b = static_cast<const Rigidbody&>(*comp).link_.get();
+    if (b && b->go == &obj && b->built) {
+      body = b;
       Add(*b->body, out);
       for (const ColliderRecord* c : b->members)
         if (c->object) Add(*c->object, out);
       break;
     }
+  }
   // Its own static colliders: all of them without a body of its own; with
   // one, only a terrain stays static (see FlushPending).
   for (const auto& comp : obj.components()) {
