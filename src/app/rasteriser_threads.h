@@ -22,13 +22,14 @@ std::vector<int> PlanRasteriserCores(int threads, const std::vector<int>& allowe
 // Mesa counts them).
 int ExpectedRasteriserThreads();
 
-// Whether the window gets a depth buffer (WindowConfig::depthBuffer): with
-// more than kMaxDepthlessThreads rasteriser threads the race runs at full
-// resolution, where drawing the 3D pass straight into the window saves the
-// rasteriser a copy of the frame and a wait for the 3D pass before it (about
-// 1.2 ms of a 9 ms frame on 15 threads); with fewer it runs at half, where
-// stretching the 3D pass onto a window without one takes the rasteriser's
-// fast path (1.5 to 3 ms a frame cheaper on two threads).
+// Whether the window gets a depth buffer (WindowConfig::depthBuffer). With
+// more than kMaxDepthlessThreads software-rasteriser threads a race mostly
+// runs at full resolution, where drawing the 3D pass straight into the
+// window saves a copy of the frame and a wait for the 3D pass before it
+// (about 1.2 ms of a 9 ms frame on 15 threads); with fewer it mostly runs at
+// half, where stretching the 3D pass onto a window without one takes the
+// rasteriser's fast path (1.5 to 3 ms a frame cheaper on two threads). A GPU
+// draws either way at no cost worth counting.
 inline constexpr int kMaxDepthlessThreads = 4;
 bool WindowDepthBufferFor(int rasteriserThreads);
 

@@ -27,6 +27,14 @@ struct Rgb {
   int r, g, b;
 };
 
+// A mesh shader's vertex stage that only places the mesh.
+const char* const kPlaceOnlyVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
 // Just before its object is drawn, draws `camera` (into its texture) in the
 // colour it is given.
 class ImagePainter final : public Component, public WillRenderListener {
@@ -251,12 +259,7 @@ TEST_P(GlRendererTest, AnImageDrawnDuringTheFrameShowsInThatFrame) {
 
   auto shader = std::make_shared<Shader>();
   shader->name = "test/image";
-  shader->vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
-)";
+  shader->vertexSource = kPlaceOnlyVs;
   shader->fragmentSource = R"(#version 330 core
 uniform sampler2D _MainTex;
 out vec4 fragColor;
@@ -385,12 +388,7 @@ TEST_P(GlRendererTest, MeshMaterialsBindValuesByNameAndKeywordsPickTheVariant) {
   auto shader = std::make_shared<Shader>();
   shader->name = "test/flat";
   shader->kind = ShaderKind::Mesh;
-  shader->vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
-)";
+  shader->vertexSource = kPlaceOnlyVs;
   shader->fragmentSource = R"(#version 330 core
 uniform vec4 _Color;
 uniform float _Scale;
