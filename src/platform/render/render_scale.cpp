@@ -26,6 +26,10 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   interval_.push_back(intervalMs);
   if (static_cast<int>(busy_.size()) < kWindow) return;
   const auto misses = std::count_if(interval_.begin(), interval_.end(), [](double ms) { return ms > kSlowMs; });
+  late_[lateNext_++ % kLateWindows] =
+      static_cast<int>(std::count_if(busy_.begin(), busy_.end(), [](double ms) { return ms > kLateMs; }));
+  int late = 0;
+  for (int n : late_) late += n;
   const double busy = Median(busy_), interval = Median(interval_);
   busy_.clear();
   interval_.clear();
@@ -36,7 +40,10 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
     costRatio_ = std::max(kMinCostRatio, finerBusy_ / std::max(busy, 0.1));
     finerBusy_ = 0;
   }
-  if (interval > kSlowMs || misses > kMaxMisses) {
+  const int stepBefore = step_;
+  // Late frames only ask for a step down: at the last step they would hold
+  // the scale there for the seconds they stay counted.
+  if (interval > kSlowMs || misses > kMaxMisses || (late > kMaxLate && step_ < last)) {
     if (step_ < last) {
       ++step_;
       finerBusy_ = busy;
@@ -49,6 +56,10 @@ void RenderScaleControl::Record(double busyMs, double intervalMs) {
   } else if (busy < kFastMs && busy * costRatio_ < kUpMs && step_ > 0) {
     --step_;
     sinceUp_ = 0;
+  }
+  if (step_ != stepBefore) {
+    std::fill(std::begin(late_), std::end(late_), 0);
+    lateNext_ = 0;
   }
 }
 

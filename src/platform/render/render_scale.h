@@ -1,13 +1,14 @@
 #pragma once
 // How much of the window's resolution the 3D pass is drawn at. Fixed when
 // the player sets it; otherwise chosen from measured frames: a step down
-// when the last second's median frame interval misses 60 frames a second, a
-// step back up when the median time the frames kept the game busy leaves a
-// wide margin. The busy time leaves out waits for the display (vsync, or the
-// loop holding 60 frames a second), so headroom shows under vsync too. After
-// a step down the scale holds a few seconds before it may rise again, so
-// that a frame too heavy for the display's rate does not swing up and down;
-// a step up that is soon taken back doubles the next hold (up to a minute).
+// when the last second's median frame interval misses 60 frames a second,
+// or its frames or the last few seconds' miss it too often; a step back up
+// when the median time the frames kept the game busy leaves a wide margin.
+// The busy time leaves out waits for the display (vsync, or the loop
+// holding 60 frames a second), so headroom shows under vsync too. After a
+// step down the scale holds a few seconds before it may rise again, so that
+// a frame too heavy for the display's rate does not swing up and down; a
+// step up that is soon taken back doubles the next hold (up to a minute).
 // A step up is also only taken when the finer step's cost, from the ratio of
 // the busy times measured on either side of the last step down, leaves the
 // frame room under 60 a second. The interface is always drawn at full
@@ -29,6 +30,13 @@ class RenderScaleControl {
   // More frames than this in a window missing 60 make it a slow window,
   // whatever its median; one or two are a stall, not the scale's cost.
   static constexpr int kMaxMisses = 2;
+  // Over the last few windows at one scale, frames that kept the game busy
+  // longer than a 60 Hz frame may be at most 1 % (what a 99th percentile
+  // under 60 allows): more, spread thinly enough to pass every window's own
+  // count, make the window a slow one too.
+  static constexpr double kLateMs = 1000.0 / 60;
+  static constexpr int kLateWindows = 5;
+  static constexpr int kMaxLate = kLateWindows * kWindow / 100;
   // A median busy time below this has room for more pixels: the step up is
   // to four times as many, and frames that only just fit would miss 60 often.
   static constexpr double kFastMs = 9;
@@ -68,6 +76,8 @@ class RenderScaleControl {
   double costRatio_ = kMinCostRatio;
   double finerBusy_ = 0;
   std::vector<double> busy_, interval_;
+  int late_[kLateWindows] = {};  // late frames of the last windows at this scale
+  int lateNext_ = 0;             // the slot of the next window
 };
 
 }  // namespace vt

@@ -30,7 +30,7 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
     float want;
   };
   const Case cases[] = {
-      {"at 60 fps it stays", {{16.7, 16.7, 5}}, 1.f},
+      {"at 60 fps it stays", {{16.6, 16.6, 5}}, 1.f},
       {"each slow second, a step down", {{25, 25, 1}}, steps[1]},
       {"never below the last step", {{40, 40, 20}}, last},
       {"room to spare: back up a step once the hold is over", {{25, 25, 2}, {4, 4, hold + 1}}, beforeLast},
@@ -56,6 +56,15 @@ TEST(RenderScaleTest, StepsDownWhileFramesMiss60AndBackUpWithRoomToSpare) {
     RenderScaleControl control;
     for (int i = 0; i < n; ++i) control.Record(12, i % (n / slow) == 0 && i / (n / slow) < slow ? 20 : 12);
     EXPECT_FLOAT_EQ(control.scale(), slow > RenderScaleControl::kMaxMisses ? steps[1] : 1.f) << slow << " slow frames";
+  }
+  // Frames just late for 60, one a second: no window counts them as slow, but
+  // a few seconds of them are more than 1 % of the frames.
+  const int windows = RenderScaleControl::kLateWindows;
+  for (int late : {RenderScaleControl::kMaxLate, RenderScaleControl::kMaxLate + 1}) {
+    RenderScaleControl control;
+    for (int w = 0; w < windows; ++w)
+      for (int i = 0; i < n; ++i) control.Record(i == 0 && w < late ? 17 : 12, i == 0 && w < late ? 17 : 12);
+    EXPECT_FLOAT_EQ(control.scale(), late > RenderScaleControl::kMaxLate ? steps[1] : 1.f) << late << " late frames";
   }
 }
 
