@@ -210,12 +210,14 @@ TriangleSides::TriangleSides(const btVector3 (&v)[3]) : sides_{}, mid_{}, radius
   }
 }
 
-MeshRays::MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves) : bvh_(bvh), leaves_(std::move(leaves)) {
-  sides_.reserve(leaves_.size());
+MeshRays::MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves)
+    : bvh_(bvh),
+      leaves_(std::move(leaves)),
+      sides_(std::make_unique_for_overwrite<TriangleSides[]>(leaves_.size())),
+      sidesReady_(leaves_.size(), 0) {
   for (Leaf& l : leaves_) {
     l.box[0] = bvh_.unQuantize(l.qmin);
     l.box[1] = bvh_.unQuantize(l.qmax);
-    sides_.emplace_back(l.v);
   }
 }
 
@@ -235,7 +237,7 @@ void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btC
   for (size_t k = 0; k < count; ++k) {
     const uint32_t i = leaves[k] - base;
     Leaf& leaf = leaves_[i];
-    if (sides && sides_[i].Misses(bounds)) continue;
+    if (sides && Sides(i).Misses(bounds)) continue;
     if (reach(leaf)) bridge.processTriangle(leaf.v, leaf.part, leaf.triangle);
   }
 }

@@ -34,6 +34,7 @@ struct PointBounds {
 // checks them, for proving beforehand that the check fails (see ray_grid.cpp).
 class TriangleSides {
  public:
+  TriangleSides() = default;  // left unset: to be assigned before use
   explicit TriangleSides(const btVector3 (&v)[3]);
   // True only if Bullet's test of the triangle `v` (as given here) reports no
   // hit for any segment whose point bounds are `p` (usable ones).
@@ -92,7 +93,17 @@ class MeshRays {
  private:
   const btQuantizedBvh& bvh_;
   std::vector<Leaf> leaves_;
-  std::vector<TriangleSides> sides_;  // each leaf's
+  // Each leaf's sides, worked out when a short ray first meets the leaf
+  // (most leaves never meet one, and a mesh can hold many thousands).
+  const TriangleSides& Sides(uint32_t i) {
+    if (!sidesReady_[i]) {
+      sides_[i] = TriangleSides(leaves_[i].v);
+      sidesReady_[i] = 1;
+    }
+    return sides_[i];
+  }
+  std::unique_ptr<TriangleSides[]> sides_;
+  std::vector<uint8_t> sidesReady_;
 };
 
 // A height field: a ray that stays within one grid square (a wheel's,
