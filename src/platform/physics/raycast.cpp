@@ -15,6 +15,15 @@ constexpr float kLongestRay = 1e5f;
 
 PhysicsWorld::Impl& W() { return PhysicsWorld::Current().impl(); }
 
+// Whether a ray query with this layer mask and trigger rule looks at the
+// object at all. A body's colliders may sit on other layers than the body,
+// so a body is always looked at and its hits are tested by layer.
+bool Queried(const ObjectRecord* rec, unsigned mask, bool triggers) {
+  if (!rec) return false;
+  if (rec->kind == ObjectKind::Trigger && !triggers) return false;
+  return rec->kind == ObjectKind::Body || ((mask >> (rec->collider->go->layer() & 31)) & 1u);
+}
+
 // Collects the hits of one ray that pass the layer mask and trigger rule:
 // the closest, or all of them.
 class QueryRay final : public btCollisionWorld::RayResultCallback {
@@ -32,10 +41,7 @@ class QueryRay final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* rec = static_cast<ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-    if (!rec) return false;
-    if (rec->kind == ObjectKind::Trigger && !triggers_) return false;
-    // A body's colliders may sit on other layers than the body: tested per hit.
-    if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return false;
+    if (!Queried(rec, mask_, triggers_)) return false;
     btScalar f;
     btVector3 n;
     if (rec->box) {  // tested here, exactly; Bullet need not
@@ -95,9 +101,8 @@ class BoundsQuery final : public btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* rec =
         static_cast<const ObjectRecord*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-    // What QueryRay::needsCollision passes over, and what only its hits' layers decide (bodies).
-    if (!rec || (rec->kind == ObjectKind::Trigger && !triggers_)) return true;
-    if (rec->kind != ObjectKind::Body && !((mask_ >> (rec->collider->go->layer() & 31)) & 1u)) return true;
+    // What a ray query passes over, this query passes over too.
+    if (!Queried(rec, mask_, triggers_)) return true;
     if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo_, hi_)) return true;
     const BodyRecord* body = rec->kind == ObjectKind::Body ? rec->body : rec->collider->body;
     out_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax), body ? body->go : rec->collider->go});
