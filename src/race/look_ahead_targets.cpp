@@ -1,6 +1,7 @@
 #include "race/look_ahead_targets.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -57,19 +58,61 @@ void LookAheadTargets::Refresh() {
 }
 
 bool LookAheadTargets::MayMeet(const Vec3& origin, const Vec3& direction, float reach, unsigned kinds) {
-  if (PhysicsWorld::RayChangesPending()) return true;
+  const Ray ray{origin, direction, reach, kinds};
+  return MayMeet(std::span<const Ray>(&ray, 1)) != 0;
+}
+
+uint32_t LookAheadTargets::MayMeet(std::span<const Ray> rays) {
+  constexpr size_t kMost = 32;
+  const size_t n = std::min(rays.size(), kMost);
+  const uint32_t all = n == kMost ? ~uint32_t{0} : (uint32_t{1} << n) - 1;
+  if (PhysicsWorld::RayChangesPending()) return all;
   Refresh();
-  // The segment the cast tests (a cast it refuses meets nothing).
-  const float length = glm::length(direction);
-  if (!(length > 1e-9f) || !(reach > 0)) return false;
-  const Vec3 to = origin + direction / length * std::min(reach, kLongestRay);
-  const Vec3 lo = glm::min(origin, to), hi = glm::max(origin, to);
-  for (const Target& t : targets_) {
-    if (!(t.kind & kinds)) continue;
-    if (hi.x < t.lo.x || lo.x > t.hi.x || hi.y < t.lo.y || lo.y > t.hi.y || hi.z < t.lo.z || lo.z > t.hi.z) continue;
-    if (t.box.NearSegment(origin, to, kMargin)) return true;
+  // The segments the casts test (a cast it refuses meets nothing), and the
+  // box around all of them: a target outside it is outside every segment's.
+  struct Segment {
+    Vec3 from, to, lo, hi;
+    unsigned kinds;
+  };
+  Segment segments[kMost];
+  uint32_t open = 0;
+  unsigned kindsAsked = 0;
+  Vec3 lo{0}, hi{0};
+  bool unboxed = false;  // a coordinate is not a number: no common box
+  for (size_t i = 0; i < n; ++i) {
+    const Ray& r = rays[i];
+    const float length = glm::length(r.direction);
+    if (!(length > 1e-9f) || !(r.reach > 0) || !r.kinds) continue;
+    Segment& s = segments[i];
+    s.from = r.origin;
+    s.to = r.origin + r.direction / length * std::min(r.reach, kLongestRay);
+    s.lo = glm::min(s.from, s.to);
+    s.hi = glm::max(s.from, s.to);
+    s.kinds = r.kinds;
+    unboxed = unboxed || glm::any(glm::isnan(s.lo)) || glm::any(glm::isnan(s.hi));
+    lo = open ? glm::min(lo, s.lo) : s.lo;
+    hi = open ? glm::max(hi, s.hi) : s.hi;
+    open |= uint32_t{1} << i;
+    kindsAsked |= r.kinds;
   }
-  return false;
+  auto outside = [](const Vec3& a, const Vec3& b, const Target& t) {
+    return b.x < t.lo.x || a.x > t.hi.x || b.y < t.lo.y || a.y > t.hi.y || b.z < t.lo.z || a.z > t.hi.z;
+  };
+  uint32_t may = 0;
+  for (const Target& t : targets_) {
+    if (!open) break;
+    if (!(t.kind & kindsAsked) || (!unboxed && outside(lo, hi, t))) continue;
+    for (uint32_t left = open; left; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      const Segment& s = segments[i];
+      if (!(t.kind & s.kinds) || outside(s.lo, s.hi, t)) continue;
+      if (t.box.NearSegment(s.from, s.to, kMargin)) {
+        may |= uint32_t{1} << i;
+        open &= ~(uint32_t{1} << i);
+      }
+    }
+  }
+  return may;
 }
 
 }  // namespace vt

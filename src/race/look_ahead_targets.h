@@ -10,6 +10,7 @@
 // cast would see at that moment: the vehicles' poses of the last step, a
 // signal's colour of now.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,6 +29,15 @@ class LookAheadTargets final : public Subsystem {
   // (bits): false only when it cannot. True while the physics world has
   // changes pending (the cast applies them first).
   bool MayMeet(const Vec3& origin, const Vec3& direction, float reach, unsigned kinds);
+
+  struct Ray {
+    Vec3 origin{0}, direction{0};
+    float reach = 0;
+    unsigned kinds = 0;
+  };
+  // The same for several rays at once (at most 32), in one pass over the
+  // targets: bit i is set when rays[i] may meet what it looks for.
+  uint32_t MayMeet(std::span<const Ray> rays);
 
  private:
   struct Target {

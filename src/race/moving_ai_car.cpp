@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "content/vehicle_tables.h"
 #include "content/vehicle_templates.h"
@@ -26,6 +27,8 @@ namespace vt {
 namespace {
 
 constexpr const char* kCheckTimer = "CheckPlayer";
+// The centre ray serves all three checks: it is cast as far as the longest.
+constexpr float kCentreReach = std::max({MovingAICar::kFollowRay, MovingAICar::kSignalRay, MovingAICar::kQueueRay});
 
 bool Tagged(const GameObject* g, const char* tag) { return g && g->CompareTag(tag); }
 
@@ -241,12 +244,51 @@ MovingAICar::Sight MovingAICar::LookFor(const RayOrigin& origin, float distance)
   return {hit.gameObject(), hit.distance};
 }
 
-bool MovingAICar::MayMeet(const RayOrigin& origin, float distance, bool signals) const {
-  if (IsShowLogs || castEveryRay) return true;  // the debug lines name whatever the rays meet
-  if (!origin.set) return false;
-  unsigned kinds = LookAheadTargets::kVehicles;
-  if (signals) kinds |= LookAheadTargets::kSignals;
-  return LookAheadTargets::Of(gameObject()->engine()).MayMeet(origin.position, origin.forward, distance, kinds);
+std::array<MovingAICar::RayOrigin, 3> MovingAICar::Origins() const {
+  const std::array<const GameObject*, 3> objects{Raycastobj.get(), RaycastobjLeft.get(), RaycastobjRight.get()};
+  std::array<RayOrigin, 3> out{};
+  // What position() and forward() work out, with the parent's part taken
+  // once, and a forward reused for the same local rotation (compared bit for
+  // bit, so even the signs of zeros are the same).
+  const Transform* parent = nullptr;
+  glm::mat4 world{1};
+  Quat rotation{1, 0, 0, 0}, local{1, 0, 0, 0};
+  Vec3 forward{0};
+  bool haveForward = false;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i]) continue;
+    const Transform& t = objects[i]->transform();
+    if (!t.parent()) {
+      out[i] = {true, t.position(), t.forward()};
+      continue;
+    }
+    if (t.parent() != parent) {
+      parent = t.parent();
+      world = parent->localToWorldMatrix();
+      rotation = parent->rotation();
+      haveForward = false;
+    }
+    if (!haveForward || std::memcmp(&local, &t.localRotation(), sizeof local) != 0) {
+      local = t.localRotation();
+      forward = (rotation * local) * kForward;
+      haveForward = true;
+    }
+    out[i] = {true, Vec3(world * Vec4(t.localPosition(), 1)), forward};
+  }
+  return out;
+}
+
+uint32_t MovingAICar::MayMeet(const std::array<RayOrigin, 3>& origins) const {
+  if (IsShowLogs || castEveryRay) return 7;  // the debug lines name whatever the rays meet
+  constexpr unsigned kBoth = LookAheadTargets::kVehicles | LookAheadTargets::kSignals;
+  std::array<LookAheadTargets::Ray, 3> rays{};
+  for (size_t i = 0; i < rays.size(); ++i) {
+    if (!origins[i].set) continue;  // nothing cast: kinds left 0
+    const bool centre = i == 0;
+    rays[i] = {origins[i].position, origins[i].forward, centre ? kCentreReach : kFollowRay,
+               centre ? kBoth : unsigned{LookAheadTargets::kVehicles}};
+  }
+  return LookAheadTargets::Of(gameObject()->engine()).MayMeet(rays);
 }
 
 void MovingAICar::CheckRedSignal() {
@@ -260,11 +302,12 @@ void MovingAICar::CheckRedSignal() {
   // checks then decide as when it meets nothing, and a side ray's result
   // matters only when it, or the right one after it, may meet a vehicle (the
   // left one meeting something else spares the right one's cast).
-  constexpr float kCentreReach = std::max({kFollowRay, kSignalRay, kQueueRay});
-  const RayOrigin middle = OriginOf(Raycastobj), left = OriginOf(RaycastobjLeft), right = OriginOf(RaycastobjRight);
-  const bool rightMatters = MayMeet(right, kFollowRay, false);
-  const bool sidesMatter = rightMatters || MayMeet(left, kFollowRay, false);
-  const Sight centre = sidesMatter || MayMeet(middle, kCentreReach, true) ? LookFor(middle, kCentreReach) : Sight{};
+  const std::array<RayOrigin, 3> origins = Origins();
+  const RayOrigin &middle = origins[0], &left = origins[1], &right = origins[2];
+  const uint32_t may = MayMeet(origins);
+  const bool rightMatters = (may & 4) != 0;
+  const bool sidesMatter = (may & 6) != 0;
+  const Sight centre = sidesMatter || (may & 1) ? LookFor(middle, kCentreReach) : Sight{};
   GameObject* near = centre.Within(kFollowRay);
   if (!near && sidesMatter) near = Look(left, kFollowRay);
   if (!near && rightMatters) near = Look(right, kFollowRay);

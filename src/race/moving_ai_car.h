@@ -18,6 +18,7 @@
 // its three origins: one from the centre serves the following distance, the
 // signals and the queue; the left and right ones only the following distance.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,17 @@ class MovingAICar : public Component {
   void Setwheelstatus(bool on);
   void Setmass(int mass);
 
+  // Where a look-ahead ray starts and points (set false: no origin object).
+  struct RayOrigin {
+    bool set = false;
+    Vec3 position{0};
+    Vec3 forward{0};
+  };
+  // The three origins (centre, left, right) at once, each as its object's
+  // position() and forward(): origins that share a parent, as the game's
+  // cars' do, share its world matrix and rotation.
+  std::array<RayOrigin, 3> Origins() const;
+
   Rigidbody* body() const { return body_; }
   // Remembered before the first frame.
   float startDrag() const { return startDrag_; }
@@ -129,12 +141,6 @@ class MovingAICar : public Component {
   void OnCloned(const std::function<GameObject*(const GameObject*)>& map) override;
 
  private:
-  // Where a look-ahead ray starts and points (set false: no origin object).
-  struct RayOrigin {
-    bool set = false;
-    Vec3 position{0};
-    Vec3 forward{0};
-  };
   static RayOrigin OriginOf(const Ref<GameObject>& origin);
   // What a ray from `origin` along its forward meets first, and how far.
   struct Sight {
@@ -146,9 +152,11 @@ class MovingAICar : public Component {
   };
   static Sight LookFor(const RayOrigin& origin, float distance);
   static GameObject* Look(const RayOrigin& origin, float distance) { return LookFor(origin, distance).object; }
-  // Whether that ray may meet a vehicle ("AI", "Player") or, with `signals`,
-  // a signal ("Redsignal", "Greensignal"): what the checks look for.
-  bool MayMeet(const RayOrigin& origin, float distance, bool signals) const;
+  // Which of the rays from `origins` may meet what their checks look for,
+  // bit i for origins[i]: vehicles ("AI", "Player") for all three within
+  // kFollowRay, and signals ("Redsignal", "Greensignal") too for the centre
+  // within its longest check.
+  uint32_t MayMeet(const std::array<RayOrigin, 3>& origins) const;
   void Stop();
   void Release();
   void SetBrakeLights(bool on);

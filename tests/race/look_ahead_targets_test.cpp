@@ -83,6 +83,18 @@ TEST_F(LookAheadTargetsTest, NeverRulesOutARayThatMeetsWhatItLooksForAndRulesOut
       const float reach = 5 + 25 * (u(rng) + 1);
       const unsigned kinds = i % 3 ? kAll : LookAheadTargets::kVehicles;
       const bool may = MayMeet(from, dir, reach, kinds);
+      // The same ray asked together with others: the same answer for each.
+      if (i % 4 == 0) {
+        const LookAheadTargets::Ray group[] = {
+            {from, dir, reach, kinds},
+            {from + Vec3(u(rng), 0, u(rng)), dir + Vec3(0.3f * u(rng), 0, 0.3f * u(rng)), 5, kinds},
+            {from, i % 8 ? dir : Vec3(0), 5 + 45 * (u(rng) + 1), LookAheadTargets::kSignals},
+            {from, dir, i % 5 ? reach : 0, i % 3 ? kAll : 0u}};
+        const uint32_t together = LookAheadTargets::Of(engine()).MayMeet(group);
+        for (size_t g = 0; g < std::size(group); ++g)
+          ASSERT_EQ((together >> g) & 1, MayMeet(group[g].origin, group[g].direction, group[g].reach, group[g].kinds))
+              << "round " << round << " ray " << i << " in the group at " << g;
+      }
       if (CastMeets(from, dir, reach, kinds)) {
         ++met;
         ASSERT_TRUE(may) << "round " << round << " ray " << i;

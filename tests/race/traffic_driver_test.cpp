@@ -2,6 +2,9 @@
 // distance, its speed rule, and the race-state holds.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "platform/core/time.h"
 #include "platform/vehicle/waypoint_container.h"
 #include "traffic_fixture.h"
@@ -275,6 +278,43 @@ TEST_F(TrafficDriverTest, AtTheEndOfAnOpenLineItParks) {
   EXPECT_FALSE(car->Ismoving);
   EXPECT_EQ(car->Speedofvehicle, strength);
   EXPECT_LT(glm::distance(Pos(*car), at), 1) << "stays at the end of its line";
+}
+
+// The look-ahead origins worked out together are, to the bit, each origin's
+// own position() and forward(): on a car driving a turned line, and with
+// origins under other parents, turned on their own, at the root, or unset.
+TEST_F(TrafficDriverTest, LookAheadOriginsAreEachOriginsOwnPose) {
+  Line(10, 35);
+  MovingAICar* car = Driving(35, 30);
+  auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto check = [&](const char* when) {
+    const std::array<MovingAICar::RayOrigin, 3> origins = car->Origins();
+    const std::array<Ref<GameObject>, 3> objects{car->Raycastobj, car->RaycastobjLeft, car->RaycastobjRight};
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(origins[i].set, objects[i] != nullptr) << when << " origin " << i;
+      if (!objects[i]) continue;
+      const Transform& t = objects[i]->transform();
+      EXPECT_TRUE(same(origins[i].position, t.position())) << when << " origin " << i;
+      EXPECT_TRUE(same(origins[i].forward, t.forward())) << when << " origin " << i;
+    }
+  };
+  for (int i = 0; i < 5; ++i) {
+    Frames(7);
+    check("the game's car");
+  }
+  // The left one turned on its own (the centre's forward must not serve
+  // it), the right one under a turned mount on the car.
+  GameObject* mount = GameObject::Create("Mount", car->gameObject());
+  mount->transform().setLocalPosition({0.3f, 0.2f, 1});
+  mount->transform().setLocalEulerAngles({3, 20, -4});
+  car->RaycastobjLeft->transform().setLocalEulerAngles({0, -15, 2});
+  car->RaycastobjRight->transform().SetParent(&mount->transform(), false);
+  Frames(3);
+  check("other parents and rotations");
+  car->Raycastobj->transform().SetParent(nullptr);
+  car->RaycastobjLeft = nullptr;
+  Frames(3);
+  check("a root origin and an unset one");
 }
 
 }  // namespace
