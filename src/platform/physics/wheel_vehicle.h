@@ -16,6 +16,10 @@ namespace vt::detail {
 // from them with the same arithmetic; the other steps are Bullet's own, in
 // its order, so the vehicle moves as Bullet's does to the last bit.
 //
+// The friction is Bullet's too, step for step, less the work whose result
+// is thrown away or is nought for the fixed body every wheel on the ground
+// touches (updateFriction below).
+//
 // Left out, and so not to be read from this vehicle: getWheelTransformWS's
 // centre and its up and forward columns (a wheel's pose is the wheel
 // collider's to tell), its axle column while the wheel is off the ground,
@@ -24,6 +28,14 @@ class WheelVehicle final : public btRaycastVehicle {
  public:
   WheelVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster);
   void updateVehicle(btScalar step) override;
+  // Bullet's updateFriction, with the same numbers: it keeps each wheel's
+  // axle and forward direction on the ground, and pushes the chassis
+  // sideways, forward and back. The ground is Bullet's fixed body, which
+  // never moves and takes no push, so its share of every sum (a nought
+  // added to a number that is not) is left out, as is the relative speed
+  // Bullet's bilateral solve works out and then overwrites. A wheel on any
+  // other body, or a chassis with no mass, goes to Bullet's own.
+  void updateFriction(btScalar step) override;
 
  private:
   // Bullet's rayCast for the wheel (its world mounting, direction and axle,
@@ -33,8 +45,16 @@ class WheelVehicle final : public btRaycastVehicle {
   // That axle column, as Bullet's wheel transform has it.
   void UpdateAxle(btWheelInfo& wheel) const;
 
+  // Bullet's resolveSingleBilateral of the chassis at `at` against the
+  // fixed body, along `axle` (of about unit length): the sideways impulse.
+  btScalar Sideways(const btVector3& at, const btVector3& axle) const;
+
   btVehicleRaycaster* raycaster_;
   btRigidBody* fixed_;  // Bullet's fixed body, which a wheel on the ground is said to touch
+  // The friction's per-wheel directions and impulses (Bullet's own arrays
+  // for them are its private part, and nothing reads them).
+  btAlignedObjectArray<btVector3> axle_, forward_;
+  btAlignedObjectArray<btScalar> sideImpulse_, forwardImpulse_;
 };
 
 }  // namespace vt::detail

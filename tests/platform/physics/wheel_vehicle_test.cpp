@@ -82,15 +82,15 @@ class Drive {
     world_->removeRigidBody(groundObject_.get());
   }
 
-  // Steering back and forth, throttle, then braking; the vehicle updated
-  // before the step, as the engine does.
+  // Steering back and forth, throttle, coasting, then braking; the vehicle
+  // updated before the step, as the engine does.
   void Step(int step) {
     const float steer = 0.25f * std::sin(float(step) * 0.03f);
     for (int w = 0; w < 4; ++w) {
       btWheelInfo& info = vehicle_->getWheelInfo(w);
       info.m_steering = w < 2 ? steer : 0;
       info.m_engineForce = step < 240 ? 1500.f : 0.f;
-      info.m_brake = step >= 240 ? 40.f : 0.f;
+      info.m_brake = step >= 340 ? 5000.f : step >= 270 ? 40.f : 0.f;  // a light brake, then a hard one
     }
     vehicle_->updateVehicle(1.f / 60);
     world_->stepSimulation(1.f / 60, 0);
@@ -131,24 +131,41 @@ bool SameWheel(const btWheelInfo& x, const btWheelInfo& y) {
          same3(a.m_wheelDirectionWS, b.m_wheelDirectionWS) && same3(a.m_wheelAxleWS, b.m_wheelAxleWS) &&
          Same(x.m_suspensionRelativeVelocity, y.m_suspensionRelativeVelocity) &&
          Same(x.m_clippedInvContactDotSuspension, y.m_clippedInvContactDotSuspension) &&
-         Same(x.m_wheelsSuspensionForce, y.m_wheelsSuspensionForce);
+         Same(x.m_wheelsSuspensionForce, y.m_wheelsSuspensionForce) && Same(x.m_skidInfo, y.m_skidInfo);
+}
+
+// The chassis's pose and speeds.
+bool SameBody(const btRigidBody& a, const btRigidBody& b) {
+  const auto same3 = [](const btVector3& u, const btVector3& v) {
+    return std::memcmp(&u, &v, 3 * sizeof(btScalar)) == 0;
+  };
+  return Same(a.getWorldTransform(), b.getWorldTransform()) && same3(a.getLinearVelocity(), b.getLinearVelocity()) &&
+         same3(a.getAngularVelocity(), b.getAngularVelocity());
 }
 
 TEST(WheelVehicleTest, DrivesSteersAndBrakesExactlyAsBulletsOwnVehicle) {
   Drive bullet(false, Start::OnWheels), ours(true, Start::OnWheels);
-  int grounded = 0;
+  int grounded = 0, skidding = 0, coasting = 0, braking = 0;
   for (int step = 0; step < 420; ++step) {
     bullet.Step(step);
     ours.Step(step);
-    ASSERT_TRUE(Same(bullet.body().getWorldTransform(), ours.body().getWorldTransform())) << "step " << step;
+    ASSERT_TRUE(SameBody(bullet.body(), ours.body())) << "step " << step;
     for (int w = 0; w < 4; ++w) {
-      ASSERT_TRUE(SameWheel(bullet.vehicle().getWheelInfo(w), ours.vehicle().getWheelInfo(w)))
-          << "wheel " << w << " step " << step;
-      grounded += bullet.vehicle().getWheelInfo(w).m_raycastInfo.m_isInContact;
+      const btWheelInfo& x = bullet.vehicle().getWheelInfo(w);
+      ASSERT_TRUE(SameWheel(x, ours.vehicle().getWheelInfo(w))) << "wheel " << w << " step " << step;
+      grounded += x.m_raycastInfo.m_isInContact;
+      skidding += x.m_skidInfo < 1;
+      const bool rolling = x.m_raycastInfo.m_isInContact && x.m_engineForce == 0;
+      coasting += rolling && x.m_brake == 0;
+      braking += rolling && x.m_brake != 0;
     }
   }
-  // It drove on its wheels, turned, and came to a stop.
-  EXPECT_GT(grounded, 4 * 380);
+  // It drove on its wheels, turned, skidded, rolled on without the engine
+  // (coasting, then braking), and came to a stop.
+  EXPECT_GT(grounded, 4 * 360);
+  EXPECT_GT(skidding, 0);
+  EXPECT_GT(coasting, 4 * 20);
+  EXPECT_GT(braking, 4 * 100);
   EXPECT_GT(bullet.body().getWorldTransform().getOrigin().length(), 15.f);
   EXPECT_LT(bullet.body().getLinearVelocity().length(), 2.f);
 }
@@ -163,7 +180,7 @@ TEST(WheelVehicleTest, LandsAndMeetsTheGroundEdgeOnExactlyAsBulletsOwnVehicle) {
     for (int step = 0; step < 240; ++step) {
       bullet.Step(step);
       ours.Step(step);
-      ASSERT_TRUE(Same(bullet.body().getWorldTransform(), ours.body().getWorldTransform())) << "step " << step;
+      ASSERT_TRUE(SameBody(bullet.body(), ours.body())) << "step " << step;
       for (int w = 0; w < 4; ++w) {
         const btWheelInfo& x = bullet.vehicle().getWheelInfo(w);
         ASSERT_TRUE(SameWheel(x, ours.vehicle().getWheelInfo(w))) << "wheel " << w << " step " << step;
