@@ -62,6 +62,15 @@ class TrackRaysTest : public ContentFixture {
  protected:
   PhysicsWorld::Impl& World() { return PhysicsWorld::Of(engine()).impl(); }
 
+  // Level 10 as a race starts it; its road, and the road's collision mesh (null if either is missing).
+  const PhysicsMesh* LevelTen(GameObject*& road) {
+    Level(10);
+    Frames(2);
+    road = GameObject::Find("Road");
+    const MeshCollider* collider = road ? road->GetComponent<MeshCollider>() : nullptr;
+    return collider ? collider->sharedMesh().get() : nullptr;
+  }
+
   // Rays of every kind a race casts, and the awkward ones, over the road.
   std::vector<Ray> Rays(const PhysicsMesh& road) {
     std::mt19937 rng(11);
@@ -108,12 +117,9 @@ class TrackRaysTest : public ContentFixture {
 // callback and one that already holds a nearer hit; then the whole walk
 // against Bullet's rayTest, with and without triggers.
 TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
-  Level(10);
-  Frames(2);
-  GameObject* road = GameObject::Find("Road");
-  ASSERT_NE(road, nullptr);
-  const auto& mesh = road->GetComponent<MeshCollider>()->sharedMesh();
-  ASSERT_TRUE(mesh);
+  GameObject* road = nullptr;
+  const PhysicsMesh* mesh = LevelTen(road);
+  ASSERT_NE(mesh, nullptr);
   const std::vector<Ray> rays = Rays(*mesh);
 
   PhysicsWorld::Impl& w = World();
@@ -160,6 +166,75 @@ TEST_F(TrackRaysTest, GridsAndTheWalkAnswerAsBulletDoes) {
     }
   }
   EXPECT_GT(found, static_cast<long>(rays.size()));
+}
+
+// Wheels' rays, each moving a little a step over the road, answered through
+// the wheel's neighbourhood (kept from ray to ray) exactly as by the walk
+// alone (every result, in order, bit for bit) and by Bullet's rayTest, with a
+// fresh callback and one that already holds a nearer hit; a neighbourhood
+// gathered before the road goes away no longer meets it.
+TEST_F(TrackRaysTest, NeighbourhoodsAnswerAsTheWalkAndBulletDo) {
+  GameObject* road = nullptr;
+  const PhysicsMesh* mesh = LevelTen(road);
+  ASSERT_NE(mesh, nullptr);
+  PhysicsWorld::Impl& w = World();
+  const btCollisionObject* roadObject = nullptr;
+  for (auto& c : w.colliders)
+    if (c->go == road) roadObject = c->object.get();
+  ASSERT_NE(roadObject, nullptr);
+
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0, 1);
+  const size_t triangles = mesh->indices.size() / 3;
+  auto check = [&](const btVector3& from, const btVector3& to, float start,
+                   detail::StaticRayIndex::Neighbourhood& near) {
+    Recorder bullet(from, to, false, start), walk(from, to, false, start), ours(from, to, false, start);
+    w.world->rayTest(from, to, bullet);
+    w.RayTestScene(from, to, walk, false);
+    w.RayTestScene(from, to, ours, false, &near);
+    EXPECT_EQ(ours.hits, walk.hits) << "ray from " << from.x() << " " << from.y() << " " << from.z();
+    EXPECT_EQ(ours.hasHit(), bullet.hasHit());
+    if (!ours.hasHit() || !bullet.hasHit()) return ours;
+    EXPECT_EQ(ours.m_collisionObject, bullet.m_collisionObject);
+    EXPECT_EQ(ours.m_closestHitFraction, bullet.m_closestHitFraction);
+    EXPECT_EQ(ours.m_hitNormalWorld, bullet.m_hitNormalWorld);
+    return ours;
+  };
+  long onRoad = 0, elsewhere = 0;
+  struct Kept {
+    Ray ray;
+    detail::StaticRayIndex::Neighbourhood near;
+  };
+  std::vector<Kept> kept;
+  for (float start : {1.f, 0.4f}) {
+    for (int wheel = 0; wheel < 250; ++wheel) {
+      const size_t t = static_cast<size_t>(unit(rng) * float(triangles - 1));
+      const btVector3 p = detail::ToBt(mesh->vertices[mesh->indices[3 * t]]);
+      const float yaw = unit(rng) * 6.2831853f, pace = 0.02f + 0.6f * unit(rng), tilt = 0.2f * (unit(rng) - 0.5f);
+      const btVector3 ahead(std::sin(yaw), 0, std::cos(yaw)), side(ahead.z(), 0, -ahead.x());
+      detail::StaticRayIndex::Neighbourhood near;
+      Ray ray;
+      bool last = false;  // whether the last ray met the road
+      for (int step = 0; step < 40; ++step) {
+        // Bobbing and leaning a little, as a suspension's mounting does.
+        const float s = float(step);
+        ray.from = p + ahead * (pace * s) + btVector3(0, 0.6f + 0.1f * std::sin(s), 0);
+        ray.to = ray.from + btVector3(0, -0.95f, 0) + side * (tilt * std::cos(0.3f * s));
+        const Recorder r = check(ray.from, ray.to, start, near);
+        last = r.m_collisionObject == roadObject;
+        onRoad += last;
+        elsewhere += r.hasHit() && r.m_collisionObject != roadObject;
+      }
+      if (start == 1 && last) kept.push_back({ray, std::move(near)});
+    }
+  }
+  EXPECT_GT(onRoad, 3000) << "the wheels must meet the road";
+  EXPECT_GT(elsewhere, 3000) << "and the ground beside it";
+
+  ASSERT_GT(kept.size(), 10u);
+  GameObject::Destroy(road);
+  Frames(1);
+  for (Kept& k : kept) EXPECT_NE(check(k.ray.from, k.ray.to, 1, k.near).m_collisionObject, roadObject);
 }
 
 }  // namespace

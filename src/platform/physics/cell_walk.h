@@ -17,6 +17,10 @@ inline btVector3 WalkEnd(const btVector3& a, const btVector3& b, btScalar neares
 // floor() for values above -2 (callers clamp to that), without the library call.
 inline int Floor(float v) { return static_cast<int>(v + 2.f) - 2; }
 
+// How far (in cells) a walk pads the parts of a segment, so that rounding
+// never drops a cell or an entry that the segment touches.
+constexpr float kCellPad = 1e-3f;
+
 // The part of a segment over one cell: its bounds, x and z in cells (padded
 // as the walk pads them), y as given.
 struct CellPart {
@@ -30,7 +34,7 @@ struct CellPart {
 // drops a cell the segment touches. Stops when `visit` returns false.
 template <class Visit>
 bool WalkCells(int nx, int nz, const btVector3& a, const btVector3& b, Visit&& visit) {
-  constexpr float kPad = 1e-3f;  // in cells
+  constexpr float kPad = kCellPad;
   // A ray with a coordinate that is not a number meets nothing (so Bullet's tests find).
   if (!std::isfinite(a.x() + a.z() + b.x() + b.z())) return true;
   // A short ray (a wheel's) within a square of two by two cells: each of

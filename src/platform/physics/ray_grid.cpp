@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/physics/cell_walk.h"
 #include "platform/physics/mesh_collider.h"
@@ -42,33 +43,41 @@ inline void LocalRay(const btTransform& from, const btTransform& to, const btCol
 
 // Whether Bullet's walk of the quantized tree reaches a leaf: its test of
 // the leaf's box, made the same way (a leaf's parents hold its box, so they
-// pass whenever it does).
+// pass whenever it does), in two parts: the quantized boxes' overlap, then
+// the slab test (set up when first asked).
 class Reach {
  public:
-  Reach(const btQuantizedBvh& bvh, const btVector3& from, const btVector3& to) : from_(from) {
-    btVector3 dir = to - from;
-    dir.safeNormalize();
-    lambdaMax_ = dir.dot(to - from);
-    for (int i = 0; i < 3; ++i) {
-      inv_[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      sign_[i] = inv_[i] < 0;
-    }
+  Reach(const btQuantizedBvh& bvh, const btVector3& from, const btVector3& to) : from_(from), to_(to) {
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     bvh.quantizeWithClamp(qlo_, lo, 0);
     bvh.quantizeWithClamp(qhi_, hi, 1);
   }
-  bool operator()(const MeshRays::Leaf& leaf) const {
-    if (!testQuantizedAabbAgainstQuantizedAabb(qlo_, qhi_, leaf.qmin, leaf.qmax)) return false;
+  bool Overlaps(const MeshRays::Leaf& leaf) const {
+    return testQuantizedAabbAgainstQuantizedAabb(qlo_, qhi_, leaf.qmin, leaf.qmax);
+  }
+  bool Crosses(const MeshRays::Leaf& leaf) {
+    if (!slabs_) PrepareSlabs();
     btScalar param = 1;
     return btRayAabb2(from_, inv_, sign_, leaf.box, param, 0, lambdaMax_);
   }
 
  private:
-  btVector3 from_, inv_;
+  void PrepareSlabs() {
+    btVector3 dir = to_ - from_;
+    dir.safeNormalize();
+    lambdaMax_ = dir.dot(to_ - from_);
+    for (int i = 0; i < 3; ++i) {
+      inv_[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      sign_[i] = inv_[i] < 0;
+    }
+    slabs_ = true;
+  }
+  btVector3 from_, to_, inv_;
   unsigned sign_[3];
   btScalar lambdaMax_;
+  bool slabs_ = false;
   unsigned short qlo_[3], qhi_[3];
 };
 
@@ -226,19 +235,28 @@ void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btC
   if (count == 0) return;
   btVector3 a, b;
   LocalRay(from, to, co, unturned, a, b);
-  const Reach reach(bvh_, a, b);
-  const PointBounds bounds(a, b);
-  // Worth asking for a short ray (a wheel's), which crosses the planes of the
-  // triangles around its own, so that Bullet's test would check their edges;
-  // a long one mostly passes by their planes, which Bullet's test finds first.
-  const bool sides = bounds.usable && bounds.half < kShortRay;
-  Bridge bridge(a, b, cb, co);
+  Reach reach(bvh_, a, b);
+  // The sides are worth asking for a short ray (a wheel's), which crosses the
+  // planes of the triangles around its own, so that Bullet's test would check
+  // their edges; a long one mostly passes by their planes, which Bullet's test
+  // finds first. Set up when a leaf first needs them.
+  PointBounds bounds;
+  bool sides = false, boundsReady = false;
+  std::optional<Bridge> bridge;
   // In tree order, as Bullet's walk meets them.
   for (size_t k = 0; k < count; ++k) {
     const uint32_t i = leaves[k] - base;
     Leaf& leaf = leaves_[i];
+    if (!reach.Overlaps(leaf)) continue;
+    if (!boundsReady) {
+      bounds = PointBounds(a, b);
+      sides = bounds.usable && bounds.half < kShortRay;
+      boundsReady = true;
+    }
     if (sides && Sides(i).Misses(bounds)) continue;
-    if (reach(leaf)) bridge.processTriangle(leaf.v, leaf.part, leaf.triangle);
+    if (!reach.Crosses(leaf)) continue;
+    if (!bridge) bridge.emplace(a, b, cb, co);
+    bridge->processTriangle(leaf.v, leaf.part, leaf.triangle);
   }
 }
 

@@ -24,6 +24,7 @@ namespace vt::detail {
 // Where Bullet's triangle test may put a segment's point on a triangle's
 // plane: the segment's box, padded for the rounding of that point.
 struct PointBounds {
+  PointBounds() = default;  // left unset: to be assigned before use
   PointBounds(const btVector3& a, const btVector3& b);
   double mid[3], extent[3];  // the box's middle, and half its size along each axis
   double half;               // half its diagonal, or more
@@ -89,6 +90,9 @@ class MeshRays {
   // every leaf whose box the ray may cross.
   void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
                btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base);
+  // True only if Bullet's test of leaf `i`'s triangle reports no hit for any
+  // segment (in the mesh's space) whose point bounds are `p` (usable ones).
+  bool Misses(uint32_t i, const PointBounds& p) { return Sides(i).Misses(p); }
 
  private:
   const btQuantizedBvh& bvh_;

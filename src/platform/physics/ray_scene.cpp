@@ -49,7 +49,8 @@ void PhysicsWorld::Impl::RefreshRayMovers() {
 }
 
 void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to,
-                                      btCollisionWorld::RayResultCallback& cb, bool triggers) {
+                                      btCollisionWorld::RayResultCallback& cb, bool triggers,
+                                      StaticRayIndex::Neighbourhood* near) {
   const btTransform fromX(btMatrix3x3::getIdentity(), from), toX(btMatrix3x3::getIdentity(), to);
   // As Bullet's own walk tests each object it reaches.
   auto test = [&](btCollisionObject* co) {
@@ -67,7 +68,7 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
     return true;
   };
   if (!movers(rayBodies) || (triggers && !movers(rayRiders))) return;
-  for (const StaticRayIndex::Candidate& c : staticRays.Candidates(ray, cb.m_closestHitFraction, triggers)) {
+  for (const StaticRayIndex::Candidate& c : staticRays.Candidates(ray, cb.m_closestHitFraction, triggers, near)) {
     if (cb.m_closestHitFraction == 0) return;
     if (!cb.needsCollision(c.co->getBroadphaseHandle())) continue;
     if (c.mesh)

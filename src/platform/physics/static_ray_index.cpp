@@ -24,6 +24,12 @@ constexpr float kMaxOrderCells = 1 << 14;
 // no more than kMaxCells of them.
 constexpr double kMaxCells = 1 << 16;
 constexpr uint32_t kUnranked = ~uint32_t(0);
+// A neighbourhood reaches this far (m) beyond the ray it is gathered for,
+// across and along the vertical: a wheel's ray moves about 0.1-0.5 m a step.
+constexpr float kNearReach = 1.0f, kNearRise = 0.5f;
+
+// The height pad of a walk whose ray spans heights y0 and y1 (see Candidates).
+inline float HeightPad(float y0, float y1) { return 1e-3f + 1e-5f * (std::fabs(y0) + std::fabs(y1)); }
 
 // The cells [x0, x1] x [z0, z1] of a grid from (minX, minZ) with cells 1 / inv
 // wide that the bounds lo-hi touch.
@@ -315,7 +321,7 @@ void StaticRayIndex::OrderSmall(size_t g0, size_t g1, int kind, const RaySegment
 }
 
 const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const RaySegment& ray, btScalar reach,
-                                                                         bool triggers) {
+                                                                         bool triggers, Neighbourhood* near) {
   if (gridStale_) {
     BuildGrid();
     gridStale_ = false;
@@ -324,11 +330,19 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
   if (orderStale_) {
     Order();
     orderStale_ = false;
+    ++generation_;
   }
-  if (++stamp_ == 0) {  // wrapped: forget the marks
-    std::fill(seen_.begin(), seen_.end(), 0u);
-    stamp_ = 1;
+  if (near && !triggers && !cells_.empty()) {
+    if (near->generation_ != generation_ ||
+        !(ray.lo.x() >= near->lo_.x() && ray.lo.y() >= near->lo_.y() && ray.lo.z() >= near->lo_.z() &&
+          ray.hi.x() <= near->hi_.x() && ray.hi.y() <= near->hi_.y() && ray.hi.z() <= near->hi_.z()))
+      Gather(ray, *near);
+    if (near->ordered_) {
+      FromNeighbourhood(ray, *near);
+      return candidates_;
+    }
   }
+  NextStamp();
   found_.clear();
   groups_.clear();
   candidates_.clear();
@@ -338,7 +352,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
     const btVector3 end = WalkEnd(ray.from, ray.to, reach);
     const btVector3 a((ray.from.x() - minX_) * inv_, ray.from.y(), (ray.from.z() - minZ_) * inv_);
     const btVector3 b((end.x() - minX_) * inv_, end.y(), (end.z() - minZ_) * inv_);
-    const float pad = 1e-3f + 1e-5f * (std::fabs(a.y()) + std::fabs(b.y()));
+    const float pad = HeightPad(a.y(), b.y());
     // The visitor and its helper are inlined by force: called for every cell
     // and entry a ray meets, they otherwise stay calls.
     auto visit = [&](int x, int z, const CellPart& part) __attribute__((always_inline)) {
@@ -408,6 +422,89 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
     candidates_.push_back({r.co, r.mesh, r.terrain, r.unturned, found_.data() + g.first, g.count, r.firstLeaf});
   }
   return candidates_;
+}
+
+void StaticRayIndex::Gather(const RaySegment& ray, Neighbourhood& near) {
+  near.generation_ = generation_;
+  near.ordered_ = false;
+  near.groups_.clear();
+  near.ids_.clear();
+  const btVector3 reach(kNearReach, kNearRise, kNearReach);
+  near.lo_ = ray.lo - reach;
+  near.hi_ = ray.hi + reach;
+  const btVector3 &lo = near.lo_, &hi = near.hi_;
+  if (!std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z())) return;
+  // The box in cells, padded as a walk pads any segment within it; its heights
+  // padded as much as any such segment's.
+  const float x0 = (lo.x() - minX_) * inv_ - kCellPad, x1 = (hi.x() - minX_) * inv_ + kCellPad;
+  const float z0 = (lo.z() - minZ_) * inv_ - kCellPad, z1 = (hi.z() - minZ_) * inv_ + kCellPad;
+  const float most = std::max(std::fabs(lo.y()), std::fabs(hi.y()));
+  const float pad = HeightPad(most, most), y0 = lo.y() - pad, y1 = hi.y() + pad;
+  auto cell = [](float c, int n) { return c < 0 ? 0 : c >= float(n - 1) ? n - 1 : static_cast<int>(c); };
+  NextStamp();
+  bool ground = false;
+  std::vector<uint32_t>& ids = near.ids_;
+  for (int z = cell(z0, nz_); z <= cell(z1, nz_); ++z)
+    for (int x = cell(x0, nx_); x <= cell(x1, nx_); ++x) {
+      const Cell& c = cells_[static_cast<size_t>(z) * static_cast<size_t>(nx_) + static_cast<size_t>(x)];
+      if (y1 >= c.groundLo && y0 <= c.groundHi) ground = true;
+      if (!(y1 >= c.lo[0] && y0 <= c.hi[0])) continue;
+      for (uint32_t j = c.begin; j < c.solidEnd; ++j) {
+        const Entry& e = entries_[j];
+        if (e.x0 > x1 || e.x1 < x0 || e.z0 > z1 || e.z1 < z0 || e.y0 > y1 || e.y1 < y0 || seen_[e.id] == stamp_)
+          continue;
+        seen_[e.id] = stamp_;
+        ids.push_back(e.id);
+      }
+    }
+  std::sort(ids.begin(), ids.end());
+  // By object; a mesh's leaves proved missed by every segment in the box are
+  // dropped (in the mesh's space the box moves with an unturned placement).
+  size_t kept = 0;
+  auto add = [&](uint32_t record, size_t first, size_t count) {
+    const Record& r = records_[record];
+    if (r.rank == kUnranked || r.trigger) return;
+    near.groups_.push_back({record, static_cast<uint32_t>(first), static_cast<uint32_t>(count)});
+    for (size_t i = near.groups_.size() - 1; i > 0 && records_[near.groups_[i - 1].record].rank > r.rank; --i)
+      std::swap(near.groups_[i], near.groups_[i - 1]);
+  };
+  const size_t n = ids.size();
+  for (size_t i = 0; i < n;) {
+    if (ids[i] >= leafCount_) {
+      add(ids[i++] - leafCount_, 0, 0);  // tested by its bounds alone, as in a walk
+      continue;
+    }
+    const uint32_t record = leafOwner_[ids[i]];
+    const Record& r = records_[record];
+    const size_t first = kept;
+    if (r.rank == kUnranked || r.trigger) {  // gone (its mesh with it), or never met
+      while (i < n && ids[i] < leafCount_ && leafOwner_[ids[i]] == record) ++i;
+      continue;
+    }
+    const btVector3& at = r.co->getWorldTransform().getOrigin();
+    const PointBounds bounds(lo - at, hi - at);
+    const bool prove = r.mesh && r.unturned && bounds.usable;
+    for (; i < n && ids[i] < leafCount_ && leafOwner_[ids[i]] == record; ++i)
+      if (!(prove && r.mesh->Misses(ids[i] - r.firstLeaf, bounds))) ids[kept++] = ids[i];
+    if (kept > first) add(record, first, kept - first);
+  }
+  ids.resize(kept);
+  for (uint32_t r : always_) add(r, 0, 0);
+  if (ground)
+    for (uint32_t r : ground_) add(r, 0, 0);
+  // Two small ones may be met in either order as a segment runs: left to the walk.
+  size_t small = 0;
+  for (const Neighbourhood::Group& g : near.groups_) small += records_[g.record].small;
+  near.ordered_ = small < 2;
+}
+
+void StaticRayIndex::FromNeighbourhood(const RaySegment& ray, const Neighbourhood& near) {
+  candidates_.clear();
+  for (const Neighbourhood::Group& g : near.groups_) {
+    const Record& r = records_[g.record];
+    if (ray.Crosses(r.lo, r.hi))
+      candidates_.push_back({r.co, r.mesh, r.terrain, r.unturned, near.ids_.data() + g.first, g.count, r.firstLeaf});
+  }
 }
 
 }  // namespace vt::detail

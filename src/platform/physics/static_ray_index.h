@@ -13,6 +13,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,13 +66,34 @@ class StaticRayIndex {
     const uint32_t* leaves;
     uint32_t count, base;
   };
+  // What any solid-only ray within a box may meet, kept from one ray to the
+  // next by a caller whose rays move little between them (a wheel's): the
+  // entries the box meets, less the triangles proved missed by every ray in
+  // it, by object in the order rays take them. Gathered again once a ray
+  // leaves the box or the index changes.
+  class Neighbourhood {
+    friend class StaticRayIndex;
+    struct Group {
+      uint32_t record, first, count;  // an object, and its leaves in ids_
+    };
+    btVector3 lo_, hi_;
+    uint32_t generation_ = 0;  // the index's when gathered (0: never)
+    bool ordered_ = false;     // false: the order of ties needs a walk of its own, ray by ray
+    std::vector<Group> groups_;
+    std::vector<uint32_t> ids_;
+  };
+
   // The objects (solids, then triggers if asked) whose bounds the segment
   // crosses and that it may meet nearer than `reach` (a fraction of it), each
   // once, in the fixed order that settles ties between equally near hits:
   // those spanning much of a level first (height fields last among them),
   // then the rest as a walk along the ray through cells at least 8 m wide
-  // meets them (those met in one cell as added). Valid until the next call.
-  const std::vector<Candidate>& Candidates(const RaySegment& ray, btScalar reach, bool triggers);
+  // meets them (those met in one cell as added). With a neighbourhood
+  // (solids only), a mesh may come with leaves that the segment misses, and
+  // without some that it is proved to miss: the same hits either way. Valid
+  // until the next call.
+  const std::vector<Candidate>& Candidates(const RaySegment& ray, btScalar reach, bool triggers,
+                                           Neighbourhood* near = nullptr);
 
  private:
   enum class Found : uint8_t { None, ByLeaves, ByGround, ByBounds, Always };
@@ -115,11 +137,21 @@ class StaticRayIndex {
   };
   void BuildGrid();
   void FileGround(const Record& r);
+  // The stamp that marks the entries met by the current query.
+  void NextStamp() {
+    if (++stamp_ == 0) {  // wrapped: forget the marks
+      std::fill(seen_.begin(), seen_.end(), 0u);
+      stamp_ = 1;
+    }
+  }
+  void Gather(const RaySegment& ray, Neighbourhood& near);
+  void FromNeighbourhood(const RaySegment& ray, const Neighbourhood& near);
   void Order();
   void OrderSmall(size_t g0, size_t g1, int kind, const RaySegment& ray);
 
   std::vector<Record> records_;
   bool gridStale_ = false, orderStale_ = false;
+  uint32_t generation_ = 1;          // counts the orderings (each build of the grid is followed by one)
   std::vector<uint32_t> leafOwner_;  // each leaf's record
   uint32_t leafCount_ = 0;
   std::vector<uint32_t> always_, ground_;  // records met by every ray / by rays near the ground

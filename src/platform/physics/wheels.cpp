@@ -84,14 +84,15 @@ void PhysicsWorld::Impl::BumpStops(BodyRecord& b, float dt) {
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-  WheelRecord* w = next_ < body_.wheels.size() ? body_.wheels[next_] : nullptr;
-  ++next_;
+  const size_t index = next_++;
+  WheelRecord* w = index < body_.wheels.size() ? body_.wheels[index] : nullptr;
   if (!w) return nullptr;
   w->ground = nullptr;
   // A registered wheel is enabled and active; radius 0 means no contact.
   if (w->wheel->radius() <= 0) return nullptr;
   WheelRay ray(from, to, world_, body_, w->go->layer());
-  world_.RayTestScene(from, to, ray, false);
+  if (near_.size() < body_.wheels.size()) near_.resize(body_.wheels.size());
+  world_.RayTestScene(from, to, ray, false, &near_[index]);
   if (!ray.hasHit()) return nullptr;
   result.m_hitPointInWorld = ray.m_hitPointWorld;
   result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

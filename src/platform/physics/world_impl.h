@@ -122,6 +122,7 @@ class WheelRaycaster final : public btVehicleRaycaster {
   PhysicsWorld::Impl& world_;
   BodyRecord& body_;
   size_t next_ = 0;
+  std::vector<StaticRayIndex::Neighbourhood> near_;  // each wheel's, kept from step to step
 };
 
 struct BodyRecord {
@@ -354,7 +355,10 @@ struct PhysicsWorld::Impl {
   // triggers riding on them, the static solids (meshes and height fields
   // through their ray grids), the static triggers. Only the order of equally
   // near hits on different objects can differ.
-  void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers);
+  // `near`: the caller's neighbourhood of the static objects, for a ray that
+  // moves little from one call to the next (solids only).
+  void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers,
+                    detail::StaticRayIndex::Neighbourhood* near = nullptr);
   // The collider component behind a hit on `co` (child `part` of a body).
   detail::ColliderRecord* ColliderOf(const btCollisionObject* co, int part) const;
   bool LayersCollide(int a, int b) const { return (matrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
