@@ -74,6 +74,17 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
   Forget(object);
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar step) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    // Nought damping scales the speeds by 1 - 0 to the power of the step: one.
+    if (!noAdditionalDamping_ || body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
+      body->applyDamping(step);
+    body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+  }
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar step) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {

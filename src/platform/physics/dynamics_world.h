@@ -1,7 +1,8 @@
 #pragma once
 // Private to the physics library: Bullet's dynamics world, with the static
-// collision objects kept out of the list of objects it walks every step, and
-// no poses predicted for swept contacts that no body asks for.
+// collision objects kept out of the list of objects it walks every step, no
+// poses predicted for swept contacts that no body asks for, and no damping
+// step for bodies without damping.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -30,7 +31,16 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
 
+  // Promises that no body added has Bullet's additional damping (the
+  // engine's never do; Bullet gives no way to read it back). Then a body
+  // whose linear and angular damping are both nought skips Bullet's damping
+  // step, which would multiply its speeds by exactly one.
+  void SetNoAdditionalDamping(bool none) { noAdditionalDamping_ = none; }
+
  protected:
+  // Bullet's: each moving body damped, and its pose at the step's end
+  // predicted from its speeds.
+  void predictUnconstraintMotion(btScalar step) override;
   // Bullet predicts each moving body's next pose here for swept contacts
   // alone; while no body asks for those, only the hit fractions are reset.
   void createPredictiveContacts(btScalar step) override;
@@ -47,6 +57,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void Relist();
 
   std::vector<Entry> all_;  // every object, in the order Bullet's own list would hold them
+  bool noAdditionalDamping_ = false;
 };
 
 }  // namespace vt::detail

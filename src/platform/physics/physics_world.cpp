@@ -59,7 +59,9 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   narrowphase = std::make_unique<Narrowphase>(*dispatcher);
   broadphase = std::make_unique<CountingBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  auto dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics->SetNoAdditionalDamping(true);  // RebuildBody makes every body without it
+  world = std::move(dynamics);
   world->setGravity(ToBt(gravity));
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());

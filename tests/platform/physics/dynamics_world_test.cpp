@@ -20,7 +20,8 @@ class Scene {
  public:
   explicit Scene(bool ours) {
     world_ = ours ? raw_.Make<detail::DynamicsWorld>() : raw_.Make();
-    world_->setForceUpdateAllAabbs(false);  // as the engine's world
+    if (ours) static_cast<detail::DynamicsWorld&>(*world_).SetNoAdditionalDamping(true);  // as the engine's
+    world_->setForceUpdateAllAabbs(false);                                                // as the engine's world
     floor_ = std::make_unique<btBoxShape>(btVector3(40, 1, 40));
     block_ = std::make_unique<btBoxShape>(btVector3(0.6f, 0.4f, 0.9f));
     gate_ = std::make_unique<btBoxShape>(btVector3(3, 2, 3));
@@ -57,6 +58,9 @@ class Scene {
       body->setActivationState(DISABLE_DEACTIVATION);
     } else {
       body->setLinearVelocity(btVector3(1.5f - 0.1f * float(objects_.size() % 30), 0, 0.5f));
+      // Some damped, some only in their turning, the rest not at all.
+      if (objects_.size() % 4 == 0) body->setDamping(0.3f, 0.2f);
+      if (objects_.size() % 4 == 2) body->setDamping(0, 0.4f);
     }
     btRigidBody* b = body.get();
     world_->addRigidBody(b, 1, -1);
@@ -108,9 +112,9 @@ class Scene {
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
 };
 
-// Bodies falling on a floor among static blocks and triggers, with statics
-// and bodies taken out and put back while they fall (which reorders Bullet's
-// list), must move exactly as in Bullet's own world.
+// Bodies, damped and not, falling on a floor among static blocks and
+// triggers, with statics and bodies taken out and put back while they fall
+// (which reorders Bullet's list), must move exactly as in Bullet's own world.
 TEST(DynamicsWorldTest, KeepsStaticObjectsOutOfTheWalksAndMovesAsBulletsOwnWorld) {
   Scene bullet(false), ours(true);
   auto both = [&](auto&& f) {
