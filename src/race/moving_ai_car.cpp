@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -291,6 +292,24 @@ uint32_t MovingAICar::MayMeet(const std::array<RayOrigin, 3>& origins) const {
   return LookAheadTargets::Of(gameObject()->engine()).MayMeet(rays);
 }
 
+bool MovingAICar::CentreHidden(const RayOrigin& middle) const {
+  if (IsShowLogs || castEveryRay || !middle.set) return false;
+  constexpr unsigned kBoth = LookAheadTargets::kVehicles | LookAheadTargets::kSignals;
+  // The vehicle counts a waypoint reached kWaypointReach before it: the ray
+  // mostly meets the last one reached, else the one before or the next.
+  const int count = static_cast<int>(waypoints.size());
+  for (int step : {-1, -2, 0}) {
+    const int i = currentWaypoint + step;
+    if (i < 0 || i >= count) continue;
+    const GameObject* w = waypoints[static_cast<size_t>(i)].get();
+    float at = 0;
+    if (w && PhysicsWorld::RayMeetsStaticBox(*w, middle.position, middle.forward, kCentreReach, at) && at > 0 &&
+        !LookAheadTargets::Of(gameObject()->engine()).MayMeet(middle.position, middle.forward, at, kBoth))
+      return true;
+  }
+  return false;
+}
+
 void MovingAICar::CheckRedSignal() {
   const bool wasKinematic = body_ && body_->isKinematic();
   wantKinematic_ = wasKinematic;
@@ -307,7 +326,9 @@ void MovingAICar::CheckRedSignal() {
   const uint32_t may = MayMeet(origins);
   const bool rightMatters = (may & 4) != 0;
   const bool sidesMatter = (may & 6) != 0;
-  const Sight centre = sidesMatter || (may & 1) ? LookFor(middle, kCentreReach) : Sight{};
+  // With the sides out of the question, only a vehicle or signal the centre
+  // ray meets first matters: hidden behind a waypoint, it meets neither.
+  const Sight centre = sidesMatter || ((may & 1) && !CentreHidden(middle)) ? LookFor(middle, kCentreReach) : Sight{};
   GameObject* near = centre.Within(kFollowRay);
   if (!near && sidesMatter) near = Look(left, kFollowRay);
   if (!near && rightMatters) near = Look(right, kFollowRay);

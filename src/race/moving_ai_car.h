@@ -157,6 +157,10 @@ class MovingAICar : public Component {
   // kFollowRay, and signals ("Redsignal", "Greensignal") too for the centre
   // within its longest check.
   uint32_t MayMeet(const std::array<RayOrigin, 3>& origins) const;
+  // Whether the centre ray's closest hit is surely neither a vehicle nor a
+  // signal: it surely meets a waypoint of the vehicle's line near where it
+  // is, and cannot meet one of those before it.
+  bool CentreHidden(const RayOrigin& middle) const;
   void Stop();
   void Release();
   void SetBrakeLights(bool on);

@@ -21,6 +21,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics.h"
 
 namespace vt {
 
@@ -77,6 +78,16 @@ class PhysicsWorld final : public Subsystem {
   // Grows whenever collision objects join or leave the world or move, or a
   // step runs: while it stands still, AppendRayBoxes gives the same boxes.
   static uint64_t RayBoxesVersion();
+  // For callers that skip casts whose closest hit is known to be something
+  // they do not look for (raycast.cpp). True, with `distance`, when `obj`
+  // has a static box collider that Physics::Raycast with these arguments
+  // tests exactly and meets `distance` along the ray: the cast's closest hit
+  // is then no farther (to the bit). False when that is not known: changes
+  // pending, no such collider on the mask's layers and trigger rule, or the
+  // ray misses it or starts inside it.
+  static bool RayMeetsStaticBox(const GameObject& obj, const Vec3& origin, const Vec3& direction, float maxDistance,
+                                float& distance, unsigned layerMask = kDefaultRaycastLayers,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Internal: the world's state, for the components' own files.
   struct Impl;

@@ -188,6 +188,41 @@ bool Physics::RayBoundsWithin(const Vec3& lo, const Vec3& hi, unsigned layerMask
   return true;
 }
 
+bool PhysicsWorld::RayMeetsStaticBox(const GameObject& obj, const Vec3& origin, const Vec3& direction,
+                                     float maxDistance, float& distance, unsigned layerMask,
+                                     QueryTriggerInteraction triggers) {
+  // The cast applies pending changes first, and refuses what Impl::Raycast refuses.
+  if (RayChangesPending()) return false;
+  const float len = glm::length(direction);
+  if (!(len > 1e-9f) || !(maxDistance > 0) || std::isnan(maxDistance)) return false;
+  // The cast's own segment, worked out as Impl::Raycast does: its box test
+  // below is then the one the cast makes, and the fraction the same.
+  const Vec3 d = direction / len;
+  const float dist = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
+  const bool withTriggers = HitsTriggers(triggers);
+  bool met = false;
+  btScalar nearest = 0;
+  for (const auto& comp : obj.components()) {
+    // Only box colliders are built as box shapes (the kind is final).
+    if (comp->typeKey() != Component::TypeKey<BoxCollider>()) continue;
+    const ColliderRecord* c = static_cast<const BoxCollider&>(*comp).core().link_.get();
+    // Static colliders only: their objects sit in the ray index, which hands
+    // every object whose bounds the segment crosses to the cast.
+    if (!c || c->body || !c->object || !c->object->getBroadphaseHandle()) continue;
+    const ObjectRecord& rec = c->objectRecord;
+    if (!rec.box || !Queried(&rec, layerMask, withTriggers)) continue;
+    btScalar f;
+    btVector3 n;
+    if (RayBox(*rec.co, from, to, f, n) && (!met || f < nearest)) {
+      nearest = f;
+      met = true;
+    }
+  }
+  if (met) distance = nearest * dist;
+  return met;
+}
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
   PhysicsWorld::Impl& w = W();
