@@ -337,10 +337,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
         !(ray.lo.x() >= near->lo_.x() && ray.lo.y() >= near->lo_.y() && ray.lo.z() >= near->lo_.z() &&
           ray.hi.x() <= near->hi_.x() && ray.hi.y() <= near->hi_.y() && ray.hi.z() <= near->hi_.z()))
       Gather(ray, *near);
-    if (near->ordered_) {
-      FromNeighbourhood(ray, *near);
-      return candidates_;
-    }
+    if (near->ordered_) return FromNeighbourhood(ray, *near);
   }
   NextStamp();
   found_.clear();
@@ -429,6 +426,7 @@ void StaticRayIndex::Gather(const RaySegment& ray, Neighbourhood& near) {
   near.ordered_ = false;
   near.groups_.clear();
   near.ids_.clear();
+  near.candidates_.clear();
   const btVector3 reach(kNearReach, kNearRise, kNearReach);
   near.lo_ = ray.lo - reach;
   near.hi_ = ray.hi + reach;
@@ -496,15 +494,26 @@ void StaticRayIndex::Gather(const RaySegment& ray, Neighbourhood& near) {
   size_t small = 0;
   for (const Neighbourhood::Group& g : near.groups_) small += records_[g.record].small;
   near.ordered_ = small < 2;
-}
-
-void StaticRayIndex::FromNeighbourhood(const RaySegment& ray, const Neighbourhood& near) {
-  candidates_.clear();
+  // Every ray within the box starts inside bounds strictly holding it (so
+  // crosses them), or each is asked ray by ray.
+  near.within_ = true;
   for (const Neighbourhood::Group& g : near.groups_) {
     const Record& r = records_[g.record];
-    if (ray.Crosses(r.lo, r.hi))
-      candidates_.push_back({r.co, r.mesh, r.terrain, r.unturned, near.ids_.data() + g.first, g.count, r.firstLeaf});
+    near.candidates_.push_back({r.co, r.mesh, r.terrain, r.unturned, ids.data() + g.first, g.count, r.firstLeaf});
+    near.within_ = near.within_ && lo.x() > r.lo.x() && lo.y() > r.lo.y() && lo.z() > r.lo.z() && hi.x() < r.hi.x() &&
+                   hi.y() < r.hi.y() && hi.z() < r.hi.z();
   }
+}
+
+const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::FromNeighbourhood(const RaySegment& ray,
+                                                                                const Neighbourhood& near) {
+  if (near.within_) return near.candidates_;
+  candidates_.clear();
+  for (size_t i = 0; i < near.groups_.size(); ++i) {
+    const Record& r = records_[near.groups_[i].record];
+    if (ray.Crosses(r.lo, r.hi)) candidates_.push_back(near.candidates_[i]);
+  }
+  return candidates_;
 }
 
 }  // namespace vt::detail

@@ -81,6 +81,8 @@ class StaticRayIndex {
     bool ordered_ = false;     // false: the order of ties needs a walk of its own, ray by ray
     std::vector<Group> groups_;
     std::vector<uint32_t> ids_;
+    std::vector<Candidate> candidates_;  // the groups' objects, as handed out
+    bool within_ = false;                // the box lies strictly within each one's bounds
   };
 
   // The objects (solids, then triggers if asked) whose bounds the segment
@@ -145,7 +147,7 @@ class StaticRayIndex {
     }
   }
   void Gather(const RaySegment& ray, Neighbourhood& near);
-  void FromNeighbourhood(const RaySegment& ray, const Neighbourhood& near);
+  const std::vector<Candidate>& FromNeighbourhood(const RaySegment& ray, const Neighbourhood& near);
   void Order();
   void OrderSmall(size_t g0, size_t g1, int kind, const RaySegment& ray);
 
