@@ -151,18 +151,19 @@ ATTRIBUTE_ALIGNED16(class) BoxConcaveAlgorithm final : public btActivatingCollis
   // the ground's space, widened as the triangle walk widens them by the
   // triangles' margin, lie above all of the ground beneath them: then the
   // walk would find no triangle.
-  static bool Clear(btVector3 lo, btVector3 hi, const btConcaveShape& ground, const btManifoldResult& out) {
+  bool Clear(btVector3 lo, btVector3 hi, const btConcaveShape& ground, const btManifoldResult& out) const {
     const auto* bound = static_cast<const GroundBound*>(ground.getUserPointer());
     if (!bound) return false;
     const btScalar widen = ground.getMargin() + out.m_closestPointDistanceThreshold;
     const btVector3 extra(widen, widen, widen);
     hi += extra;
     lo -= extra;
-    return bound->Below(lo, hi);
+    return bound->Below(lo, hi, span_);
   }
 
   BoxTriangles triangles_;
-  MeshTriangles::Nearby near_;  // a triangle mesh's leaves near the box
+  MeshTriangles::Nearby near_;      // a triangle mesh's leaves near the box
+  mutable GroundBound::Span span_;  // the ground's columns under the box
   bool swapped_;
 };
 
@@ -452,16 +453,29 @@ btScalar GroundBound::Fill(int x, int z) const {
   return top;
 }
 
-bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax) const {
+void GroundBound::Stretch(int i, int j, int n, int axis, btScalar& lo, btScalar& hi) const {
+  lo = i == 0 ? -BT_LARGE_FLOAT : lo_[axis] + btScalar(i) * cell_;
+  hi = j == n - 1 ? BT_LARGE_FLOAT : lo_[axis] + btScalar(j) * cell_ + cell_;
+}
+
+bool GroundBound::Below(const btVector3& boxMin, const btVector3& boxMax, Span& last) const {
   if (!(boxMin.y() == boxMin.y())) return false;
-  const int x0 = Column(boxMin.x()), x1 = Column(boxMax.x()), z0 = Row(boxMin.z()), z1 = Row(boxMax.z());
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      btScalar top = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
-      if (top != top) top = Fill(x, z);
-      if (top >= boxMin.y()) return false;
-    }
-  return true;
+  if (last.of != this ||
+      !(boxMin.x() >= last.xlo && boxMax.x() <= last.xhi && boxMin.z() >= last.zlo && boxMax.z() <= last.zhi)) {
+    const int x0 = Column(boxMin.x()), x1 = Column(boxMax.x()), z0 = Row(boxMin.z()), z1 = Row(boxMax.z());
+    btScalar highest = -BT_LARGE_FLOAT;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        btScalar top = top_[static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
+        if (top != top) top = Fill(x, z);
+        highest = btMax(highest, top);
+      }
+    last.of = this;
+    last.top = highest;
+    Stretch(x0, x1, columns_, 0, last.xlo, last.xhi);
+    Stretch(z0, z1, rows_, 2, last.zlo, last.zhi);
+  }
+  return last.top < boxMin.y();
 }
 
 int Narrowphase::AlgorithmSize() {

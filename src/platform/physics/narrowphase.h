@@ -61,15 +61,26 @@ class Narrowphase {
 
 // The highest point of a ground shape's triangles over a grid of columns
 // about 4 m wide, in the shape's own space with y up, each found the first
-// time it is asked for: Bullet tests each triangle against the box's bounds
+// time a box's bounds reach over it: Bullet tests each triangle against the box's bounds
 // before anything else, so a box whose bounds lie above every column they
 // reach over can touch none of them. The shape must not change after.
 class GroundBound {
  public:
+  // The columns a box's bounds reached over when it last asked for new
+  // ones, the stretch of ground they cover, and the highest ground over
+  // them, kept by the asker: a box moves within the same columns for many
+  // steps, and any columns that cover its range bound the ground there.
+  struct Span {
+    const GroundBound* of = nullptr;  // none yet
+    btScalar xlo = 0, xhi = 0, zlo = 0, zhi = 0;
+    btScalar top = 0;
+  };
+
   explicit GroundBound(const btConcaveShape& ground);
   ~GroundBound();
-  // Whether all the ground within the box's x and z range lies below its bottom.
-  bool Below(const btVector3& boxMin, const btVector3& boxMax) const;
+  // Whether all the ground within the box's x and z range lies below its
+  // bottom, with the asker's last span in `last`.
+  bool Below(const btVector3& boxMin, const btVector3& boxMax, Span& last) const;
   // What the shape's processAllTriangles(&callback, lo, hi) does: the same
   // triangles in the same order, for a triangle mesh through a grid (made
   // the first time it is asked for) with the leaves near the asker's last
@@ -84,6 +95,9 @@ class GroundBound {
   int Index(btScalar v, btScalar lo, int n) const;
   int Column(btScalar x) const { return Index(x, lo_.x(), columns_); }
   int Row(btScalar z) const { return Index(z, lo_.z(), rows_); }
+  // Where cells i to j along an axis begin and end, as Fill bounds them
+  // (unbounded at the grid's edges, whose cells reach past the ground).
+  void Stretch(int i, int j, int n, int axis, btScalar& lo, btScalar& hi) const;
   btScalar Fill(int x, int z) const;  // finds a column's highest point
 
   const btConcaveShape& ground_;

@@ -230,6 +230,69 @@ TEST_P(NarrowphaseTest, BodiesOnMeshesHeightFieldsAndBoxesMoveExactlyAsWithBulle
   }
 }
 
+// A box wandering over stepped ground, growing and shrinking, asks the
+// ground's bound each move with the span it kept: whenever the bound says the
+// ground lies below the box, no triangle reaching into the box's x and z range
+// may rise to its bottom.
+TEST(GroundBoundTest, SaysTheGroundIsBelowOnlyWhenNoTriangleUnderTheBoxReachesIt) {
+  constexpr int kN = 61;  // 120 m across: 30 columns
+  std::vector<btVector3> vertices;
+  std::vector<int> indices;
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  for (int z = 0; z + 1 < kN; ++z)
+    for (int x = 0; x + 1 < kN; ++x) {  // flat tiles 2 m wide, up a slope, each up to 1 m higher
+      const float fx = 2.f * float(x), fz = 2.f * float(z), h = 0.06f * (fx + fz) + next();
+      const int a = int(vertices.size());
+      for (const btVector3& v :
+           {btVector3(fx, h, fz), btVector3(fx + 2, h, fz), btVector3(fx, h, fz + 2), btVector3(fx + 2, h, fz + 2)})
+        vertices.push_back(v);
+      indices.insert(indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+  btTriangleIndexVertexArray mesh(int(indices.size() / 3), indices.data(), 3 * int(sizeof(int)), int(vertices.size()),
+                                  &vertices[0][0], int(sizeof(btVector3)));
+  btBvhTriangleMeshShape ground(&mesh, true, true);
+  detail::GroundBound bound(ground);
+
+  struct Reaches final : btTriangleCallback {
+    btVector3 lo, hi;
+    bool any = false;
+    void processTriangle(btVector3* t, int, int) override {
+      for (int axis : {0, 2})
+        if (btMin(t[0][axis], btMin(t[1][axis], t[2][axis])) > hi[axis] ||
+            btMax(t[0][axis], btMax(t[1][axis], t[2][axis])) < lo[axis])
+          return;
+      any |= btMax(t[0].y(), btMax(t[1].y(), t[2].y())) >= lo.y();
+    }
+  };
+  detail::GroundBound::Span span;
+  btVector3 at(60, 0, 60), size(6, 2, 12);
+  float above = 1;  // the box's centre over the slope
+  int below = 0, reached = 0;
+  for (int i = 0; i < 20000; ++i) {
+    at += btVector3(next() - 0.5f, 0, next() - 0.5f) * 1.5f;
+    at.setX(btMax(btScalar(-10), btMin(btScalar(130), at.x())));
+    at.setZ(btMax(btScalar(-10), btMin(btScalar(130), at.z())));
+    above = btMax(-0.5f, btMin(3.f, above + 0.2f * (next() - 0.5f)));
+    at.setY(0.06f * (at.x() + at.z()) + above);
+    if (i % 50 == 0) size = btVector3(1 + 13 * next(), 0.5f + 2 * next(), 1 + 13 * next());
+    Reaches reaches;
+    reaches.lo = at - size * 0.5f;
+    reaches.hi = at + size * 0.5f;
+    ground.processAllTriangles(&reaches, reaches.lo - btVector3(1, 10, 1), reaches.hi + btVector3(1, 10, 1));
+    const bool says = bound.Below(reaches.lo, reaches.hi, span);
+    ASSERT_FALSE(says && reaches.any) << "move " << i;
+    below += says;
+    reached += reaches.any;
+  }
+  // Both answers came often.
+  EXPECT_GT(below, 2000);
+  EXPECT_GT(reached, 2000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ground, NarrowphaseTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Turned" : "Unturned"; });
 
