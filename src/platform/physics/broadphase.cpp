@@ -4,6 +4,7 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vt::detail {
 
@@ -21,11 +22,39 @@ struct PairAdder final : btDbvt::ICollide {
   btDbvtBroadphase& broadphase;
 };
 
+// Bullet's pair cache, counting for each proxy the pairs taken out that held
+// it (every way out of the cache goes through removeOverlappingPair).
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override {
+    Bump(*a);
+    Bump(*b);
+    return btHashedOverlappingPairCache::removeOverlappingPair(a, b, d);
+  }
+  uint32_t Removals(const btBroadphaseProxy& p) const {
+    const auto id = static_cast<size_t>(p.m_uniqueId);
+    return id < removals_.size() ? removals_[id] : 0;
+  }
+
+ private:
+  void Bump(const btBroadphaseProxy& p) {
+    const auto id = static_cast<size_t>(p.m_uniqueId);
+    if (id >= removals_.size()) removals_.resize(id + 1, 0);
+    ++removals_[id];
+  }
+  std::vector<uint32_t> removals_;  // by proxy unique id
+};
+
 constexpr btScalar kMinCell = 32;  // metres
 constexpr int kMaxCellsPerAxis = 128;
 constexpr int kLargeCells = 8;  // an object wider than this many cells is tested by every query
 
 }  // namespace
+
+// Made as Bullet makes its own, and freed by it.
+Broadphase::Broadphase() : btDbvtBroadphase(new (btAlignedAlloc(sizeof(PairCache), 16)) PairCache) {
+  m_releasepaircache = true;
+}
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi, btDispatcher* d) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
@@ -43,8 +72,8 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const
   btDbvtBroadphase::setAabb(absproxy, lo, hi, d);
   m_deferedcollide = false;
   if (!wasResting && m_updates_done == updates) return;
+  CollideResting(proxy->leaf);
   PairAdder adder(*this);
-  CollideResting(proxy->leaf, adder);
   m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, adder);
 }
 
@@ -70,6 +99,7 @@ bool Broadphase::Current() const {
 }
 
 void Broadphase::Rebuild() {
+  ++rebuilds_;
   builtAt_ = version_;
   builtRoot_ = m_sets[1].m_root;
   builtLeaves_ = m_sets[1].m_leaves;
@@ -141,10 +171,11 @@ void Broadphase::Span(const btDbvtVolume& v, int& x0, int& x1, int& z0, int& z1)
   z1 = cell((v.Maxs().z() - z0_) * inverseCell_, rows_);
 }
 
-void Broadphase::CollideResting(const btDbvtNode* leaf, btDbvt::ICollide& collider) {
+void Broadphase::CollideResting(const btDbvtNode* leaf) {
   // While Bullet reshapes the tree step by step, a grid would not last.
   if (m_fixedleft != 0) {
-    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, leaf, collider);
+    PairAdder adder(*this);
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, leaf, adder);
     return;
   }
   if (!Current()) Rebuild();
@@ -173,7 +204,35 @@ void Broadphase::CollideResting(const btDbvtNode* leaf, btDbvt::ICollide& collid
       }
     }
   std::sort(hits_.begin(), hits_.end());
-  for (uint32_t r : hits_) collider.Process(resting_[r], leaf);
+
+  auto* mover = static_cast<btDbvtProxy*>(leaf->data);
+  const auto id = static_cast<size_t>(mover->m_uniqueId);
+  if (id >= known_.size()) known_.resize(id + 1);
+  Known& known = known_[id];
+  const uint32_t removals = static_cast<const PairCache*>(m_paircache)->Removals(*mover);
+  if (known.grid != rebuilds_ || known.removals != removals) {
+    known.grid = rebuilds_;
+    known.removals = removals;
+    known.resting.clear();
+  }
+  // Bullet's walk adds every pair it meets; those known to be in the cache
+  // already are only counted. Both lists are ascending.
+  size_t k = 0;
+  std::vector<uint32_t>& list = known.resting;
+  for (uint32_t r : hits_) {
+    ++m_newpairs;
+    while (k < list.size() && list[k] < r) ++k;
+    if (k < list.size() && list[k] == r) continue;
+    if (m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(resting_[r]->data), mover)) scratch_.push_back(r);
+  }
+  if (!scratch_.empty()) {
+    // The new ones join the list in order.
+    std::vector<uint32_t> merged;
+    merged.reserve(list.size() + scratch_.size());
+    std::merge(list.begin(), list.end(), scratch_.begin(), scratch_.end(), std::back_inserter(merged));
+    list.swap(merged);
+    scratch_.clear();
+  }
 }
 
 }  // namespace vt::detail

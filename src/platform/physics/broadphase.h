@@ -19,8 +19,17 @@ namespace vt::detail {
 // pairs, and with them the order the world dispatches and solves them in,
 // are Bullet's own. While Bullet is still reshaping the resting tree (for
 // some steps after an object comes to rest there) its own walk is used.
+//
+// A moving object meets mostly the same resting ones search after search,
+// and adding a pair the pair cache holds already changes nothing (Bullet
+// finds it and hands it back). So the pairs each moving object is known to
+// have with resting ones are kept, until one of its pairs is taken out of the
+// cache or the grid is rebuilt, and only the others are added; the count of
+// pairs met, which decides how many pairs Bullet checks for cleaning up, is
+// kept as Bullet's.
 class Broadphase : public btDbvtBroadphase {
  public:
+  Broadphase();
   void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* d) override;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
   void calculateOverlappingPairs(btDispatcher* d) override;
@@ -30,8 +39,17 @@ class Broadphase : public btDbvtBroadphase {
   long long gridSearches() const { return gridSearches_; }
 
  private:
+  // The resting objects a moving one is known to be paired with: their
+  // places in the walk's order, ascending, for that grid and while none of
+  // the mover's pairs has been taken out since.
+  struct Known {
+    uint64_t grid = 0;
+    uint32_t removals = 0;
+    std::vector<uint32_t> resting;
+  };
+
   // Pairs `leaf` (a moving object's) with every resting object its bounds overlap.
-  void CollideResting(const btDbvtNode* leaf, btDbvt::ICollide& collider);
+  void CollideResting(const btDbvtNode* leaf);
   bool Current() const;  // whether the grid is that of the resting tree as it stands
   void Rebuild();
   // The cells bounds `v` cover.
@@ -39,6 +57,7 @@ class Broadphase : public btDbvtBroadphase {
 
   uint64_t version_ = 1;  // grows with every change to the resting tree
   uint64_t builtAt_ = 0;
+  uint64_t rebuilds_ = 0;  // grids built so far
   const btDbvtNode* builtRoot_ = nullptr;
   int builtLeaves_ = 0;
   std::vector<const btDbvtNode*> resting_;  // in the order Bullet's walk meets them
@@ -48,7 +67,8 @@ class Broadphase : public btDbvtBroadphase {
   std::vector<uint32_t> cellStart_, cellEntries_;  // by row then column, entries by that order
   std::vector<uint32_t> seen_;                     // the query that last met each
   uint32_t query_ = 0;
-  std::vector<uint32_t> hits_;
+  std::vector<uint32_t> hits_, scratch_;
+  std::vector<Known> known_;  // by moving proxy's unique id
   long long gridSearches_ = 0;
 };
 
