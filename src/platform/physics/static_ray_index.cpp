@@ -25,8 +25,12 @@ constexpr float kMaxOrderCells = 1 << 14;
 constexpr double kMaxCells = 1 << 16;
 constexpr uint32_t kUnranked = ~uint32_t(0);
 // A neighbourhood reaches this far (m) beyond the ray it is gathered for,
-// across and along the vertical: a wheel's ray moves about 0.1-0.5 m a step.
-constexpr float kNearReach = 1.0f, kNearRise = 0.5f;
+// across and along the vertical (a wheel's ray bobs), and further ahead as
+// far as the ray would go in kNearSteps more rays at the pace it has kept
+// since the last gathering (a wheel's moves up to about 0.5 m a step), up to
+// kNearAhead.
+constexpr float kNearReach = 0.15f, kNearRise = 0.5f;
+constexpr float kNearSteps = 8, kNearAhead = 4;
 
 // The height pad of a walk whose ray spans heights y0 and y1 (see Candidates).
 inline float HeightPad(float y0, float y1) { return 1e-3f + 1e-5f * (std::fabs(y0) + std::fabs(y1)); }
@@ -337,6 +341,7 @@ const std::vector<StaticRayIndex::Candidate>& StaticRayIndex::Candidates(const R
         !(ray.lo.x() >= near->lo_.x() && ray.lo.y() >= near->lo_.y() && ray.lo.z() >= near->lo_.z() &&
           ray.hi.x() <= near->hi_.x() && ray.hi.y() <= near->hi_.y() && ray.hi.z() <= near->hi_.z()))
       Gather(ray, *near);
+    ++near->served_;
     if (near->ordered_) return FromNeighbourhood(ray, *near);
   }
   NextStamp();
@@ -427,9 +432,21 @@ void StaticRayIndex::Gather(const RaySegment& ray, Neighbourhood& near) {
   near.groups_.clear();
   near.ids_.clear();
   near.candidates_.clear();
+  // Reaching ahead along the way the ray has moved since the last gathering.
+  const btVector3 middle = (ray.lo + ray.hi) * 0.5f;
+  btVector3 ahead(0, 0, 0);
+  if (near.served_ > 0) {
+    ahead = (middle - near.middle_) * (kNearSteps / float(near.served_));
+    ahead.setY(0);
+    if (!(ahead.length2() < kNearAhead * kNearAhead)) ahead.setZero();
+  }
+  near.middle_ = middle;
+  near.served_ = 0;
   const btVector3 reach(kNearReach, kNearRise, kNearReach);
   near.lo_ = ray.lo - reach;
   near.hi_ = ray.hi + reach;
+  near.lo_.setMin(near.lo_ + ahead);
+  near.hi_.setMax(near.hi_ + ahead);
   const btVector3 &lo = near.lo_, &hi = near.hi_;
   if (!std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z())) return;
   // The box in cells, padded as a walk pads any segment within it; its heights

@@ -79,6 +79,8 @@ class StaticRayIndex {
     btVector3 lo_, hi_;
     uint32_t generation_ = 0;  // the index's when gathered (0: never)
     bool ordered_ = false;     // false: the order of ties needs a walk of its own, ray by ray
+    btVector3 middle_;         // the middle of the ray it was gathered for
+    uint32_t served_ = 0;      // the rays asked of it since (0: none yet)
     std::vector<Group> groups_;
     std::vector<uint32_t> ids_;
     std::vector<Candidate> candidates_;  // the groups' objects, as handed out
