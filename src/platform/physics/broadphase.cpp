@@ -45,6 +45,147 @@ class PairCache final : public btHashedOverlappingPairCache {
   std::vector<uint32_t> removals_;  // by proxy unique id
 };
 
+// What Bullet's tree rebuilding uses: the size of a volume (its volume
+// plus its edges), two volumes merged, and its node making and freeing (a
+// freed node is kept for the next one made).
+btScalar Size(const btDbvtVolume& v) {
+  const btVector3 edges = v.Lengths();
+  return edges.x() * edges.y() * edges.z() + edges.x() + edges.y() + edges.z();
+}
+
+btDbvtVolume Merged(const btDbvtVolume& a, const btDbvtVolume& b) {
+  btDbvtVolume r;
+  Merge(a, b, r);
+  return r;
+}
+
+btDbvtNode* MakeNode(btDbvt& tree, const btDbvtVolume& volume) {
+  btDbvtNode* node;
+  if (tree.m_free) {
+    node = tree.m_free;
+    tree.m_free = nullptr;
+  } else {
+    node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+  }
+  node->parent = nullptr;
+  node->data = nullptr;
+  node->childs[1] = nullptr;
+  node->volume = volume;
+  return node;
+}
+
+void FreeNode(btDbvt& tree, btDbvtNode* node) {
+  btAlignedFree(tree.m_free);
+  tree.m_free = node;
+}
+
+// The leaves under `root`, first child first, its inner nodes freed.
+void FetchLeaves(btDbvt& tree, btDbvtNode* root, btAlignedObjectArray<btDbvtNode*>& leaves) {
+  if (root->isinternal()) {
+    FetchLeaves(tree, root->childs[0], leaves);
+    FetchLeaves(tree, root->childs[1], leaves);
+    FreeNode(tree, root);
+  } else {
+    leaves.push_back(root);
+  }
+}
+
+// Bullet's bottom-up join: while more than one node is left, the first pair
+// (in index order) of smallest merged size becomes one node, in the first's
+// place, and the last node moves into the second's. Each pair's size is kept
+// in `sizes` (row i, column j > i) and worked out again only for the two
+// places that change.
+void BottomUp(btDbvt& tree, btDbvtNode** leaves, int count, std::vector<btScalar>& sizes) {
+  if (count < 2) return;
+  const auto n = static_cast<size_t>(count);
+  sizes.resize(n * n);
+  auto pair = [&](int i, int j) -> btScalar& { return sizes[static_cast<size_t>(i) * n + static_cast<size_t>(j)]; };
+  auto measure = [&](int k) {  // every pair with k
+    for (int i = 0; i < count; ++i)
+      if (i < k)
+        pair(i, k) = Size(Merged(leaves[i]->volume, leaves[k]->volume));
+      else if (i > k)
+        pair(k, i) = Size(Merged(leaves[k]->volume, leaves[i]->volume));
+  };
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j) pair(i, j) = Size(Merged(leaves[i]->volume, leaves[j]->volume));
+  while (count > 1) {
+    btScalar smallest = SIMD_INFINITY;
+    int a = -1, b = -1;
+    for (int i = 0; i < count; ++i) {
+      const btScalar* row = &pair(i, 0);
+      for (int j = i + 1; j < count; ++j)
+        if (row[j] < smallest) {
+          smallest = row[j];
+          a = i;
+          b = j;
+        }
+    }
+    btDbvtNode* first = leaves[a];
+    btDbvtNode* second = leaves[b];
+    btDbvtNode* joined = MakeNode(tree, Merged(first->volume, second->volume));
+    joined->childs[0] = first;
+    joined->childs[1] = second;
+    first->parent = joined;
+    second->parent = joined;
+    leaves[a] = joined;
+    leaves[b] = leaves[count - 1];
+    --count;
+    measure(a);
+    if (b < count) measure(b);
+  }
+}
+
+// Bullet's top-down split: more leaves than `threshold` are parted about
+// their bounds' centre along the axis that parts them most evenly (in
+// place, as Bullet's partition swaps them), else joined bottom-up.
+btDbvtNode* TopDown(btDbvt& tree, btDbvtNode** leaves, int count, int threshold, std::vector<btScalar>& sizes) {
+  static const btVector3 axis[] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+  if (count <= 1) return leaves[0];
+  if (count <= threshold) {
+    BottomUp(tree, leaves, count, sizes);
+    return leaves[0];
+  }
+  btDbvtVolume bounds = leaves[0]->volume;
+  for (int i = 1; i < count; ++i) Merge(bounds, leaves[i]->volume, bounds);
+  const btVector3 org = bounds.Center();
+  int best = -1, bestMiddle = count;
+  int counts[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+  for (int i = 0; i < count; ++i) {
+    const btVector3 x = leaves[i]->volume.Center() - org;
+    for (int j = 0; j < 3; ++j) ++counts[j][btDot(x, axis[j]) > 0 ? 1 : 0];
+  }
+  for (int i = 0; i < 3; ++i)
+    if (counts[i][0] > 0 && counts[i][1] > 0) {
+      const int middle = static_cast<int>(btFabs(btScalar(counts[i][0] - counts[i][1])));
+      if (middle < bestMiddle) {
+        best = i;
+        bestMiddle = middle;
+      }
+    }
+  int part = count / 2 + 1;
+  if (best >= 0) {
+    auto left = [&](const btDbvtNode* node) { return btDot(axis[best], node->volume.Center() - org) <= 0; };
+    int begin = 0, end = count;
+    for (;;) {
+      while (begin != end && left(leaves[begin])) ++begin;
+      if (begin == end) break;
+      while (begin != end && !left(leaves[end - 1])) --end;
+      if (begin == end) break;
+      --end;
+      std::swap(leaves[begin], leaves[end]);
+      ++begin;
+    }
+    part = begin;
+  }
+  btDbvtNode* node = MakeNode(tree, bounds);
+  node->childs[0] = TopDown(tree, &leaves[0], part, threshold, sizes);
+  node->childs[1] = TopDown(tree, &leaves[part], count - part, threshold, sizes);
+  node->childs[0]->parent = node;
+  node->childs[1]->parent = node;
+  return node;
+}
+
 constexpr btScalar kMinCell = 32;  // metres
 constexpr int kMaxCellsPerAxis = 128;
 constexpr int kLargeCells = 8;  // an object wider than this many cells is tested by every query
@@ -89,8 +230,17 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* d) {
   btDbvtBroadphase::calculateOverlappingPairs(d);
 }
 
+void OptimizeTopDown(btDbvt& tree, std::vector<btScalar>& scratch) {
+  if (!tree.m_root) return;
+  scratch.reserve(128 * 128);  // before Bullet's own allocations, not among them
+  btAlignedObjectArray<btDbvtNode*> leaves;
+  leaves.reserve(tree.m_leaves);
+  FetchLeaves(tree, tree.m_root, leaves);
+  tree.m_root = TopDown(tree, &leaves[0], leaves.size(), 128, scratch);
+}
+
 void Broadphase::OptimizeResting() {
-  m_sets[1].optimizeTopDown();
+  OptimizeTopDown(m_sets[1], sizes_);
   ++version_;
 }
 

@@ -8,6 +8,13 @@
 
 namespace vt::detail {
 
+// Bullet's btDbvt::optimizeTopDown(128): the tree rebuilt from its leaves,
+// split in two along an axis down to 128 leaves, then joined pair by pair,
+// the pair of smallest joint bounds first. The same tree, made and freed
+// node by node as Bullet makes and frees it, but joining with each pair's
+// size worked out once instead of at every join (`scratch` holds them).
+void OptimizeTopDown(btDbvt& tree, std::vector<btScalar>& scratch);
+
 // Each step Bullet moves every moving object's bounds in its tree and, when
 // they have grown past the room it gave them, walks the tree of resting
 // objects (the scenery, roads, triggers and sleeping bodies) for the ones
@@ -68,7 +75,8 @@ class Broadphase : public btDbvtBroadphase {
   std::vector<uint32_t> seen_;                     // the query that last met each
   uint32_t query_ = 0;
   std::vector<uint32_t> hits_, scratch_;
-  std::vector<Known> known_;  // by moving proxy's unique id
+  std::vector<btScalar> sizes_;  // OptimizeTopDown's
+  std::vector<Known> known_;     // by moving proxy's unique id
   long long gridSearches_ = 0;
 };
 

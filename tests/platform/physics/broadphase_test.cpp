@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -160,6 +162,86 @@ TEST(BroadphaseTest, PairsWithRestingObjectsComeAsFromBulletsOwnTreeWalk) {
   // Boxes came to rest (into the resting tree) and the grid answered most searches.
   EXPECT_GT(slept, 5);
   EXPECT_GT(ours.broadphase().gridSearches(), 1000);
+}
+
+// Bullet's aligned allocations, logged while `current` is set: each
+// allocation's size, and for each freeing the logged allocation it frees
+// (by its number; -1 for one made before).
+struct AllocationLog {
+  static AllocationLog* current;
+  std::vector<std::pair<size_t, int>> events;  // (size, 0) made, (0, number) freed
+  std::vector<void*> made;
+  static void* Allocate(size_t size, int alignment) {
+    const auto a = static_cast<size_t>(alignment);
+    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+    if (current) {
+      current->events.emplace_back(size, 0);
+      current->made.push_back(p);
+    }
+    return p;
+  }
+  static void Free(void* p) {
+    if (current) {
+      const auto it = std::find(current->made.begin(), current->made.end(), p);
+      current->events.emplace_back(0, it == current->made.end() ? -1 : int(it - current->made.begin()));
+    }
+    std::free(p);
+  }
+};
+AllocationLog* AllocationLog::current = nullptr;
+
+// A tree as its walk meets it (-1 for an inner node, else the leaf's number),
+// and every node's bounds, to the bit.
+void Describe(const btDbvtNode* n, std::vector<int>& shape, std::vector<unsigned char>& bounds) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&n->volume);
+  bounds.insert(bounds.end(), bytes, bytes + 12);  // the minimum's x, y, z
+  bounds.insert(bounds.end(), bytes + 16, bytes + 28);
+  if (n->isleaf()) {
+    shape.push_back(n->dataAsInt);
+    return;
+  }
+  shape.push_back(-1);
+  Describe(n->childs[0], shape, bounds);
+  Describe(n->childs[1], shape, bounds);
+}
+
+// A resting tree of many objects (split top-down, then joined bottom-up),
+// some of them alike and some flat, rebuilt by Bullet and by ours: the same
+// tree, with the same nodes made and freed in the same order.
+TEST(BroadphaseTest, RebuildsTheRestingTreeAsBulletsOwnTopDownRebuild) {
+  btAlignedAllocSetCustomAligned(AllocationLog::Allocate, AllocationLog::Free);
+  // The last: 200 all alike, which no axis parts.
+  for (int count : {1, 2, 90, 129, 1500, 200}) {
+    SCOPED_TRACE(count);
+    std::vector<int> shapes[2];
+    std::vector<unsigned char> bounds[2];
+    AllocationLog logs[2];
+    for (int ours = 0; ours < 2; ++ours) {
+      btDbvt tree;
+      std::mt19937 rng(5);
+      std::uniform_real_distribution<float> across(-300, 300), size(0, 6);
+      for (int i = 0; i < count; ++i) {
+        btVector3 lo(across(rng), size(rng) * 0.2f, across(rng));
+        btVector3 hi = lo + btVector3(size(rng), i % 9 == 0 ? 0.f : size(rng), size(rng));
+        if (i % 13 == 5 || count == 200) lo.setValue(10, 0, 10), hi.setValue(12, 1, 12);  // alike
+        tree.insert(btDbvtVolume::FromMM(lo, hi), nullptr)->dataAsInt = i;
+      }
+      std::vector<btScalar> scratch;
+      AllocationLog::current = &logs[ours];
+      if (ours)
+        detail::OptimizeTopDown(tree, scratch);
+      else
+        tree.optimizeTopDown();
+      AllocationLog::current = nullptr;
+      Describe(tree.m_root, shapes[ours], bounds[ours]);
+    }
+    EXPECT_EQ(shapes[1], shapes[0]);
+    EXPECT_EQ(bounds[1], bounds[0]);
+    EXPECT_EQ(logs[1].events, logs[0].events);
+    EXPECT_GE(logs[0].events.size(), size_t(2 * (count - 1)));
+    EXPECT_EQ(int(std::count(shapes[0].begin(), shapes[0].end(), -1)), count - 1);
+  }
+  btAlignedAllocSetCustomAligned(nullptr, nullptr);
 }
 
 }  // namespace
