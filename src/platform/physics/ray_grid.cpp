@@ -28,17 +28,17 @@ inline float FloorOf(float v) {
 }
 
 // The ray in the object's own space, as btCollisionWorld::rayTestSingle works it out.
-inline void LocalRay(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+inline void LocalRay(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
                      btVector3& a, btVector3& b) {
   const btTransform& x = co.getWorldTransform();
   if (unturned) {  // the same numbers, without the matrix
-    a = from.getOrigin() - x.getOrigin();
-    b = to.getOrigin() - x.getOrigin();
+    a = from - x.getOrigin();
+    b = to - x.getOrigin();
     return;
   }
   const btTransform toLocal = x.inverse();
-  a = toLocal * from.getOrigin();
-  b = toLocal * to.getOrigin();
+  a = toLocal * from;
+  b = toLocal * to;
 }
 
 // Whether Bullet's walk of the quantized tree reaches a leaf: its test of
@@ -230,7 +230,7 @@ MeshRays::MeshRays(const btQuantizedBvh& bvh, std::vector<Leaf> leaves)
   }
 }
 
-void MeshRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+void MeshRays::RayTest(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
                        btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base) {
   if (count == 0) return;
   btVector3 a, b;
@@ -270,7 +270,7 @@ TerrainRays::TerrainRays(std::shared_ptr<const Heightfield> field, const btHeigh
       // triangle) and for rounding: far more than either.
       spanPad_(1e-3f * (scale_.x() + scale_.z()) / scale_.y() + 1e-4f) {}
 
-void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+void TerrainRays::RayTest(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
                           btCollisionWorld::RayResultCallback& cb) const {
   btVector3 a, b;
   LocalRay(from, to, co, unturned, a, b);
@@ -312,8 +312,9 @@ void TerrainRays::RayTest(const btTransform& from, const btTransform& to, const 
     return clear(x, z, part.lo.y(), part.hi.y());  // keep walking while it passes clear
   });
   if (near)
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&co), co.getCollisionShape(),
-                                    co.getWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                    btTransform(btMatrix3x3::getIdentity(), to), const_cast<btCollisionObject*>(&co),
+                                    co.getCollisionShape(), co.getWorldTransform(), cb);
 }
 
 bool TerrainRays::Placement(const btTransform& x, btVector3& scale, btVector3& offset) const {

@@ -88,7 +88,7 @@ class MeshRays {
   // The ray from-to against the mesh of `co` (`unturned`: whether its
   // placement turns nothing), given (in ascending order, numbered from `base`)
   // every leaf whose box the ray may cross.
-  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+  void RayTest(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
                btCollisionWorld::RayResultCallback& cb, const uint32_t* leaves, size_t count, uint32_t base);
   // True only if Bullet's test of leaf `i`'s triangle reports no hit for any
   // segment (in the mesh's space) whose point bounds are `p` (usable ones).
@@ -120,7 +120,7 @@ class TerrainRays {
   static std::unique_ptr<TerrainRays> For(const btCollisionShape& shape, std::shared_ptr<const Heightfield> field);
   TerrainRays(std::shared_ptr<const Heightfield> field, const btHeightfieldTerrainShape& shape);
 
-  void RayTest(const btTransform& from, const btTransform& to, const btCollisionObject& co, bool unturned,
+  void RayTest(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
                btCollisionWorld::RayResultCallback& cb) const;
 
   const Heightfield& field() const { return *field_; }

@@ -50,13 +50,16 @@ void PhysicsWorld::Impl::RefreshRayMovers() {
 
 void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to,
                                       btCollisionWorld::RayResultCallback& cb, bool triggers,
-                                      StaticRayIndex::Neighbourhood* near) {
-  const btTransform fromX(btMatrix3x3::getIdentity(), from), toX(btMatrix3x3::getIdentity(), to);
+                                      StaticRayIndex::Neighbourhood* near, const btCollisionObject* skip) {
   // As Bullet's own walk tests each object it reaches.
+  auto single = [&](btCollisionObject* co) {
+    btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                    btTransform(btMatrix3x3::getIdentity(), to), co, co->getCollisionShape(),
+                                    co->getWorldTransform(), cb);
+  };
   auto test = [&](btCollisionObject* co) {
     if (cb.m_closestHitFraction == 0) return false;
-    if (cb.needsCollision(co->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromX, toX, co, co->getCollisionShape(), co->getWorldTransform(), cb);
+    if (cb.needsCollision(co->getBroadphaseHandle())) single(co);
     return true;
   };
   const RaySegment ray(from, to);
@@ -64,7 +67,7 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
   RefreshRayMovers();
   auto movers = [&](const std::vector<RayMover>& list) {
     for (const RayMover& m : list)
-      if (ray.Crosses(m.lo, m.hi) && !test(m.co)) return false;
+      if (m.co != skip && ray.Crosses(m.lo, m.hi) && !test(m.co)) return false;
     return true;
   };
   if (!movers(rayBodies) || (triggers && !movers(rayRiders))) return;
@@ -72,11 +75,11 @@ void PhysicsWorld::Impl::RayTestScene(const btVector3& from, const btVector3& to
     if (cb.m_closestHitFraction == 0) return;
     if (!cb.needsCollision(c.co->getBroadphaseHandle())) continue;
     if (c.mesh)
-      c.mesh->RayTest(fromX, toX, *c.co, c.unturned, cb, c.leaves, c.count, c.base);
+      c.mesh->RayTest(from, to, *c.co, c.unturned, cb, c.leaves, c.count, c.base);
     else if (c.terrain)
-      c.terrain->RayTest(fromX, toX, *c.co, c.unturned, cb);
+      c.terrain->RayTest(from, to, *c.co, c.unturned, cb);
     else
-      btCollisionWorld::rayTestSingle(fromX, toX, c.co, c.co->getCollisionShape(), c.co->getWorldTransform(), cb);
+      single(c.co);
   }
 }
 

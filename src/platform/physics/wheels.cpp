@@ -92,7 +92,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   if (w->wheel->radius() <= 0) return nullptr;
   WheelRay ray(from, to, world_, body_, w->go->layer());
   if (near_.size() < body_.wheels.size()) near_.resize(body_.wheels.size());
-  world_.RayTestScene(from, to, ray, false, &near_[index]);
+  world_.RayTestScene(from, to, ray, false, &near_[index], body_.body.get());
   if (!ray.hasHit()) return nullptr;
   result.m_hitPointInWorld = ray.m_hitPointWorld;
   result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

@@ -356,9 +356,10 @@ struct PhysicsWorld::Impl {
   // through their ray grids), the static triggers. Only the order of equally
   // near hits on different objects can differ.
   // `near`: the caller's neighbourhood of the static objects, for a ray that
-  // moves little from one call to the next (solids only).
+  // moves little from one call to the next (solids only). `skip`: a body the
+  // callback never asks for (a wheel's own).
   void RayTestScene(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, bool triggers,
-                    detail::StaticRayIndex::Neighbourhood* near = nullptr);
+                    detail::StaticRayIndex::Neighbourhood* near = nullptr, const btCollisionObject* skip = nullptr);
   // The collider component behind a hit on `co` (child `part` of a body).
   detail::ColliderRecord* ColliderOf(const btCollisionObject* co, int part) const;
   bool LayersCollide(int a, int b) const { return (matrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
