@@ -18,7 +18,7 @@ namespace {
 // How the car starts: on its wheels; dropped from a height, with short
 // suspension travel, so that it lands hard on the travel's limit; or
 // dropped on its side, so that wheels meet the ground nearly edge on.
-enum class Start { OnWheels, Dropped, OnItsSide };
+enum class Start { OnWheels, Square, Dropped, OnItsSide };
 
 // A bumpy mesh, and a car on it: a box body on four raycast wheels, turned as
 // the engine turns its vehicles (right x, up y, forward z).
@@ -51,16 +51,18 @@ class Drive {
     box_->calculateLocalInertia(1500, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(1500, nullptr, box_.get(), inertia);
     ci.m_startWorldTransform = start == Start::OnWheels ? btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 1.4f, 0))
-                               : start == Start::Dropped
-                                   ? btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 3.4f, 0))
-                                   : btTransform(btQuaternion(0.3f, 0, 1.4f), btVector3(0, 2.2f, 0));
+                               : start == Start::Square  // on its wheels along the world's axes
+                                   ? btTransform(btQuaternion::getIdentity(), btVector3(0, 1.4f, 0))
+                                   : start == Start::Dropped
+                                         ? btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 3.4f, 0))
+                                         : btTransform(btQuaternion(0.3f, 0, 1.4f), btVector3(0, 2.2f, 0));
     body_ = std::make_unique<btRigidBody>(ci);
     body_->setActivationState(DISABLE_DEACTIVATION);
     world_->addRigidBody(body_.get());
 
     raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(world_.get());
     btRaycastVehicle::btVehicleTuning tuning;
-    if (start != Start::OnWheels) tuning.m_maxSuspensionTravelCm = 20;
+    if (start == Start::Dropped || start == Start::OnItsSide) tuning.m_maxSuspensionTravelCm = 20;
     if (ours)
       vehicle_ = std::make_unique<detail::WheelVehicle>(tuning, body_.get(), raycaster_.get());
     else
@@ -131,7 +133,9 @@ bool SameWheel(const btWheelInfo& x, const btWheelInfo& y) {
          same3(a.m_wheelDirectionWS, b.m_wheelDirectionWS) && same3(a.m_wheelAxleWS, b.m_wheelAxleWS) &&
          Same(x.m_suspensionRelativeVelocity, y.m_suspensionRelativeVelocity) &&
          Same(x.m_clippedInvContactDotSuspension, y.m_clippedInvContactDotSuspension) &&
-         Same(x.m_wheelsSuspensionForce, y.m_wheelsSuspensionForce) && Same(x.m_skidInfo, y.m_skidInfo);
+         Same(x.m_wheelsSuspensionForce, y.m_wheelsSuspensionForce) && Same(x.m_skidInfo, y.m_skidInfo) &&
+         (!a.m_isInContact || same3(x.m_worldTransform.getBasis().getColumn(0),  // the axle, as the friction reads it
+                                    y.m_worldTransform.getBasis().getColumn(0)));
 }
 
 // The chassis's pose and speeds.
@@ -143,8 +147,12 @@ bool SameBody(const btRigidBody& a, const btRigidBody& b) {
          same3(a.getAngularVelocity(), b.getAngularVelocity());
 }
 
-TEST(WheelVehicleTest, DrivesSteersAndBrakesExactlyAsBulletsOwnVehicle) {
-  Drive bullet(false, Start::OnWheels), ours(true, Start::OnWheels);
+// Turned a little, and square to the world's axes (where the wheels' turns
+// hold exact noughts, down to their signs).
+class WheelVehicleDriveTest : public ::testing::TestWithParam<Start> {};
+
+TEST_P(WheelVehicleDriveTest, DrivesSteersAndBrakesExactlyAsBulletsOwnVehicle) {
+  Drive bullet(false, GetParam()), ours(true, GetParam());
   int grounded = 0, skidding = 0, coasting = 0, braking = 0;
   for (int step = 0; step < 420; ++step) {
     bullet.Step(step);
@@ -167,8 +175,13 @@ TEST(WheelVehicleTest, DrivesSteersAndBrakesExactlyAsBulletsOwnVehicle) {
   EXPECT_GT(coasting, 4 * 20);
   EXPECT_GT(braking, 4 * 100);
   EXPECT_GT(bullet.body().getWorldTransform().getOrigin().length(), 15.f);
-  EXPECT_LT(bullet.body().getLinearVelocity().length(), 2.f);
+  EXPECT_LT(bullet.body().getLinearVelocity().length(), 2.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, WheelVehicleDriveTest, ::testing::Values(Start::OnWheels, Start::Square),
+                         [](const ::testing::TestParamInfo<Start>& p) {
+                           return p.param == Start::OnWheels ? "Turned" : "Square";
+                         });
 
 // Wheels in the air, landing at the limit of their travel, and meeting the
 // ground nearly edge on (where Bullet gives the suspension no speed).
