@@ -28,8 +28,10 @@ inline float FloorOf(float v) {
 }
 
 // The ray in the object's own space, as btCollisionWorld::rayTestSingle works it out.
-inline void LocalRay(const btVector3& from, const btVector3& to, const btCollisionObject& co, bool unturned,
-                     btVector3& a, btVector3& b) {
+// Inlined by force: every mesh and height-field ray test starts with it.
+__attribute__((always_inline)) inline void LocalRay(const btVector3& from, const btVector3& to,
+                                                    const btCollisionObject& co, bool unturned, btVector3& a,
+                                                    btVector3& b) {
   const btTransform& x = co.getWorldTransform();
   if (unturned) {  // the same numbers, without the matrix
     a = from - x.getOrigin();
@@ -282,7 +284,7 @@ void TerrainRays::RayTest(const btVector3& from, const btVector3& to, const btCo
   const float rayPad = 1e-5f * (std::fabs(ga.y()) + std::fabs(gb.y()));
   const btVector3 gEnd = WalkEnd(ga, gb, cb.m_closestHitFraction);
   // Whether the ray's heights y0-y1 over square (x, z) pass clear of its ground.
-  auto clear = [&](int x, int z, float y0, float y1) {
+  auto clear = [&](int x, int z, float y0, float y1) __attribute__((always_inline)) {
     const float h[4] = {f.At(x, z), f.At(x + 1, z), f.At(x, z + 1), f.At(x + 1, z + 1)};
     const auto [lo, hi] = std::minmax_element(h, h + 4);
     const float pad = spanPad_ + 1e-3f * (*hi - *lo) + rayPad;
