@@ -93,12 +93,16 @@ void FetchLeaves(btDbvt& tree, btDbvtNode* root, btAlignedObjectArray<btDbvtNode
 // Bullet's bottom-up join: while more than one node is left, the first pair
 // (in index order) of smallest merged size becomes one node, in the first's
 // place, and the last node moves into the second's. Each pair's size is kept
-// in `sizes` (row i, column j > i) and worked out again only for the two
-// places that change.
-void BottomUp(btDbvt& tree, btDbvtNode** leaves, int count, std::vector<btScalar>& sizes) {
+// in `sizes` (row i, column j > i), with each row's smallest (its first
+// column of that size): the first row of the smallest of those holds Bullet's
+// pair. Only the sizes of the two places that change are worked out again,
+// and only the rows whose smallest they could change are looked through.
+void BottomUp(btDbvt& tree, btDbvtNode** leaves, int count, std::vector<btScalar>& sizes,
+              std::vector<std::pair<btScalar, int>>& rows) {
   if (count < 2) return;
   const auto n = static_cast<size_t>(count);
   sizes.resize(n * n);
+  rows.resize(n);
   auto pair = [&](int i, int j) -> btScalar& { return sizes[static_cast<size_t>(i) * n + static_cast<size_t>(j)]; };
   auto measure = [&](int k) {  // every pair with k
     for (int i = 0; i < count; ++i)
@@ -107,20 +111,24 @@ void BottomUp(btDbvt& tree, btDbvtNode** leaves, int count, std::vector<btScalar
       else if (i > k)
         pair(k, i) = Size(Merged(leaves[k]->volume, leaves[i]->volume));
   };
+  auto smallest = [&](int i) {  // row i's
+    std::pair<btScalar, int> best(SIMD_INFINITY, -1);
+    for (int j = i + 1; j < count; ++j)
+      if (pair(i, j) < best.first) best = {pair(i, j), j};
+    rows[static_cast<size_t>(i)] = best;
+  };
   for (int i = 0; i < count; ++i)
     for (int j = i + 1; j < count; ++j) pair(i, j) = Size(Merged(leaves[i]->volume, leaves[j]->volume));
+  for (int i = 0; i < count; ++i) smallest(i);
   while (count > 1) {
-    btScalar smallest = SIMD_INFINITY;
-    int a = -1, b = -1;
-    for (int i = 0; i < count; ++i) {
-      const btScalar* row = &pair(i, 0);
-      for (int j = i + 1; j < count; ++j)
-        if (row[j] < smallest) {
-          smallest = row[j];
-          a = i;
-          b = j;
-        }
-    }
+    btScalar least = SIMD_INFINITY;
+    int a = -1;
+    for (int i = 0; i < count; ++i)
+      if (rows[static_cast<size_t>(i)].first < least) {
+        least = rows[static_cast<size_t>(i)].first;
+        a = i;
+      }
+    const int b = rows[static_cast<size_t>(a)].second, last = count - 1;
     btDbvtNode* first = leaves[a];
     btDbvtNode* second = leaves[b];
     btDbvtNode* joined = MakeNode(tree, Merged(first->volume, second->volume));
@@ -129,21 +137,33 @@ void BottomUp(btDbvt& tree, btDbvtNode** leaves, int count, std::vector<btScalar
     first->parent = joined;
     second->parent = joined;
     leaves[a] = joined;
-    leaves[b] = leaves[count - 1];
+    leaves[b] = leaves[last];
     --count;
     measure(a);
     if (b < count) measure(b);
+    for (int i = 0; i < count; ++i) {
+      std::pair<btScalar, int>& row = rows[static_cast<size_t>(i)];
+      if (i == a || i == b || row.second == a || row.second == b || row.second == last) {
+        smallest(i);
+        continue;
+      }
+      // Only the pairs with a and b changed, and neither was the smallest.
+      for (int c : {a, b})
+        if (c > i && c < count && (pair(i, c) < row.first || (pair(i, c) == row.first && c < row.second)))
+          row = {pair(i, c), c};
+    }
   }
 }
 
 // Bullet's top-down split: more leaves than `threshold` are parted about
 // their bounds' centre along the axis that parts them most evenly (in
 // place, as Bullet's partition swaps them), else joined bottom-up.
-btDbvtNode* TopDown(btDbvt& tree, btDbvtNode** leaves, int count, int threshold, std::vector<btScalar>& sizes) {
+btDbvtNode* TopDown(btDbvt& tree, btDbvtNode** leaves, int count, int threshold, std::vector<btScalar>& sizes,
+                    std::vector<std::pair<btScalar, int>>& rows) {
   static const btVector3 axis[] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
   if (count <= 1) return leaves[0];
   if (count <= threshold) {
-    BottomUp(tree, leaves, count, sizes);
+    BottomUp(tree, leaves, count, sizes, rows);
     return leaves[0];
   }
   btDbvtVolume bounds = leaves[0]->volume;
@@ -179,8 +199,8 @@ btDbvtNode* TopDown(btDbvt& tree, btDbvtNode** leaves, int count, int threshold,
     part = begin;
   }
   btDbvtNode* node = MakeNode(tree, bounds);
-  node->childs[0] = TopDown(tree, &leaves[0], part, threshold, sizes);
-  node->childs[1] = TopDown(tree, &leaves[part], count - part, threshold, sizes);
+  node->childs[0] = TopDown(tree, &leaves[0], part, threshold, sizes, rows);
+  node->childs[1] = TopDown(tree, &leaves[part], count - part, threshold, sizes, rows);
   node->childs[0]->parent = node;
   node->childs[1]->parent = node;
   return node;
@@ -230,17 +250,19 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* d) {
   btDbvtBroadphase::calculateOverlappingPairs(d);
 }
 
-void OptimizeTopDown(btDbvt& tree, std::vector<btScalar>& scratch) {
+void OptimizeTopDown(btDbvt& tree, TopDownScratch& scratch) {
   if (!tree.m_root) return;
-  scratch.reserve(128 * 128);  // before Bullet's own allocations, not among them
+  // Made before Bullet's own allocations, not among them.
+  scratch.sizes.reserve(128 * 128);
+  scratch.rows.reserve(128);
   btAlignedObjectArray<btDbvtNode*> leaves;
   leaves.reserve(tree.m_leaves);
   FetchLeaves(tree, tree.m_root, leaves);
-  tree.m_root = TopDown(tree, &leaves[0], leaves.size(), 128, scratch);
+  tree.m_root = TopDown(tree, &leaves[0], leaves.size(), 128, scratch.sizes, scratch.rows);
 }
 
 void Broadphase::OptimizeResting() {
-  OptimizeTopDown(m_sets[1], sizes_);
+  OptimizeTopDown(m_sets[1], rebuild_);
   ++version_;
 }
 

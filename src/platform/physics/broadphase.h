@@ -4,16 +4,23 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vt::detail {
+
+// What OptimizeTopDown works in, kept from one rebuild to the next.
+struct TopDownScratch {
+  std::vector<btScalar> sizes;                 // each pair's joint size
+  std::vector<std::pair<btScalar, int>> rows;  // each row's smallest, and where
+};
 
 // Bullet's btDbvt::optimizeTopDown(128): the tree rebuilt from its leaves,
 // split in two along an axis down to 128 leaves, then joined pair by pair,
 // the pair of smallest joint bounds first. The same tree, made and freed
 // node by node as Bullet makes and frees it, but joining with each pair's
-// size worked out once instead of at every join (`scratch` holds them).
-void OptimizeTopDown(btDbvt& tree, std::vector<btScalar>& scratch);
+// size worked out once instead of at every join, and the smallest kept.
+void OptimizeTopDown(btDbvt& tree, TopDownScratch& scratch);
 
 // Each step Bullet moves every moving object's bounds in its tree and, when
 // they have grown past the room it gave them, walks the tree of resting
@@ -75,8 +82,8 @@ class Broadphase : public btDbvtBroadphase {
   std::vector<uint32_t> seen_;                     // the query that last met each
   uint32_t query_ = 0;
   std::vector<uint32_t> hits_, scratch_;
-  std::vector<btScalar> sizes_;  // OptimizeTopDown's
-  std::vector<Known> known_;     // by moving proxy's unique id
+  TopDownScratch rebuild_;
+  std::vector<Known> known_;  // by moving proxy's unique id
   long long gridSearches_ = 0;
 };
 

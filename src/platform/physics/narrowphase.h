@@ -61,9 +61,10 @@ class Narrowphase {
 
 // The highest point of a ground shape's triangles over a grid of columns
 // about 4 m wide, in the shape's own space with y up, each found the first
-// time a box's bounds reach over it: Bullet tests each triangle against the box's bounds
-// before anything else, so a box whose bounds lie above every column they
-// reach over can touch none of them. The shape must not change after.
+// time a box's bounds reach over it: Bullet tests each triangle against the
+// box's bounds before anything else, so a box whose bounds lie above every
+// column they reach over can touch none of them. The shape must not change
+// after.
 class GroundBound {
  public:
   // The columns a box's bounds reached over when it last asked for new

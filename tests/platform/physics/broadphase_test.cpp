@@ -206,7 +206,7 @@ void Describe(const btDbvtNode* n, std::vector<int>& shape, std::vector<unsigned
 }
 
 // A resting tree of many objects (split top-down, then joined bottom-up),
-// some of them alike and some flat, rebuilt by Bullet and by ours: the same
+// a quarter of them alike and some flat, rebuilt by Bullet and by ours: the same
 // tree, with the same nodes made and freed in the same order.
 TEST(BroadphaseTest, RebuildsTheRestingTreeAsBulletsOwnTopDownRebuild) {
   btAlignedAllocSetCustomAligned(AllocationLog::Allocate, AllocationLog::Free);
@@ -223,10 +223,14 @@ TEST(BroadphaseTest, RebuildsTheRestingTreeAsBulletsOwnTopDownRebuild) {
       for (int i = 0; i < count; ++i) {
         btVector3 lo(across(rng), size(rng) * 0.2f, across(rng));
         btVector3 hi = lo + btVector3(size(rng), i % 9 == 0 ? 0.f : size(rng), size(rng));
-        if (i % 13 == 5 || count == 200) lo.setValue(10, 0, 10), hi.setValue(12, 1, 12);  // alike
+        if (i % 4 == 1 || count == 200) {  // alike: one of three boxes, or all one
+          const float x = count == 200 ? 0.f : 3.f * float(i / 4 % 3);
+          lo.setValue(10 + x, 0, 10);
+          hi.setValue(12 + x, 1, 12);
+        }
         tree.insert(btDbvtVolume::FromMM(lo, hi), nullptr)->dataAsInt = i;
       }
-      std::vector<btScalar> scratch;
+      detail::TopDownScratch scratch;
       AllocationLog::current = &logs[ours];
       if (ours)
         detail::OptimizeTopDown(tree, scratch);
