@@ -209,6 +209,7 @@ btDbvtNode* TopDown(btDbvt& tree, btDbvtNode** leaves, int count, int threshold,
 constexpr btScalar kMinCell = 32;  // metres
 constexpr int kMaxCellsPerAxis = 128;
 constexpr int kLargeCells = 8;  // an object wider than this many cells is tested by every query
+constexpr btScalar kNear = 2;   // metres around a mover's bounds that its nearby resting objects cover
 
 }  // namespace
 
@@ -343,20 +344,10 @@ void Broadphase::Span(const btDbvtVolume& v, int& x0, int& x1, int& z0, int& z1)
   z1 = cell((v.Maxs().z() - z0_) * inverseCell_, rows_);
 }
 
-void Broadphase::CollideResting(const btDbvtNode* leaf) {
-  // While Bullet reshapes the tree step by step, a grid would not last.
-  if (m_fixedleft != 0) {
-    PairAdder adder(*this);
-    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, leaf, adder);
-    return;
-  }
-  if (!Current()) Rebuild();
-  ++gridSearches_;
-  if (resting_.empty()) return;
-  const btDbvtVolume& v = leaf->volume;
-  hits_.clear();
+void Broadphase::Gather(const btDbvtVolume& v, std::vector<uint32_t>& out) {
+  out.clear();
   for (uint32_t r : large_)
-    if (Intersect(resting_[r]->volume, v)) hits_.push_back(r);
+    if (Intersect(resting_[r]->volume, v)) out.push_back(r);
   // The cells the bounds cover, clamped to the grid (whose edge cells hold
   // every object there may be beyond).
   int cx0, cx1, cz0, cz1;
@@ -372,15 +363,39 @@ void Broadphase::CollideResting(const btDbvtNode* leaf) {
         const uint32_t r = cellEntries_[k];
         if (seen_[r] == query_) continue;
         seen_[r] = query_;
-        if (Intersect(resting_[r]->volume, v)) hits_.push_back(r);
+        if (Intersect(resting_[r]->volume, v)) out.push_back(r);
       }
     }
-  std::sort(hits_.begin(), hits_.end());
+  std::sort(out.begin(), out.end());
+}
 
+void Broadphase::CollideResting(const btDbvtNode* leaf) {
+  // While Bullet reshapes the tree step by step, a grid would not last.
+  if (m_fixedleft != 0) {
+    PairAdder adder(*this);
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, leaf, adder);
+    return;
+  }
+  if (!Current()) Rebuild();
+  ++gridSearches_;
+  if (resting_.empty()) return;
   auto* mover = static_cast<btDbvtProxy*>(leaf->data);
   const auto id = static_cast<size_t>(mover->m_uniqueId);
   if (id >= known_.size()) known_.resize(id + 1);
   Known& known = known_[id];
+  // The resting objects near the mover serve while its bounds stay within
+  // the box they were gathered for: any that overlaps its bounds is among them.
+  const btDbvtVolume& v = leaf->volume;
+  if (known.nearGrid != rebuilds_ || !known.reach.Contain(v)) {
+    known.nearGrid = rebuilds_;
+    known.reach = v;
+    known.reach.Expand(btVector3(kNear, kNear, kNear));
+    Gather(known.reach, known.near);
+  }
+  hits_.clear();
+  for (uint32_t r : known.near)
+    if (Intersect(resting_[r]->volume, v)) hits_.push_back(r);
+
   const uint32_t removals = static_cast<const PairCache*>(m_paircache)->Removals(*mover);
   if (known.grid != rebuilds_ || known.removals != removals) {
     known.grid = rebuilds_;

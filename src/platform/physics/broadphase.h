@@ -40,7 +40,9 @@ void OptimizeTopDown(btDbvt& tree, TopDownScratch& scratch);
 // have with resting ones are kept, until one of its pairs is taken out of the
 // cache or the grid is rebuilt, and only the others are added; the count of
 // pairs met, which decides how many pairs Bullet checks for cleaning up, is
-// kept as Bullet's.
+// kept as Bullet's. The resting objects near each moving one (within a box
+// a little larger than its bounds) are kept too, and are the only ones
+// tested while its bounds stay within that box.
 class Broadphase : public btDbvtBroadphase {
  public:
   Broadphase();
@@ -60,10 +62,17 @@ class Broadphase : public btDbvtBroadphase {
     uint64_t grid = 0;
     uint32_t removals = 0;
     std::vector<uint32_t> resting;
+    // The resting objects whose bounds overlap `reach`, a box around the
+    // mover's bounds, in the walk's order, for grid `nearGrid`.
+    uint64_t nearGrid = 0;
+    btDbvtVolume reach;
+    std::vector<uint32_t> near;
   };
 
   // Pairs `leaf` (a moving object's) with every resting object its bounds overlap.
   void CollideResting(const btDbvtNode* leaf);
+  // The resting objects whose bounds overlap `v`, into `out` in the walk's order.
+  void Gather(const btDbvtVolume& v, std::vector<uint32_t>& out);
   bool Current() const;  // whether the grid is that of the resting tree as it stands
   void Rebuild();
   // The cells bounds `v` cover.
