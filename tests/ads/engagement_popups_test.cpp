@@ -24,6 +24,7 @@
 #include "platform/net/network.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/prefs_test_util.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -541,8 +542,9 @@ TEST_F(EngagementPopupsTest, TheMoreGamesBoxShowsTheNextImageAtEachOpeningAcross
 }
 
 TEST_F(EngagementPopupsTest, TheMoreGamesTurnCarriesOverToTheNextLaunch) {
-  const auto file = std::filesystem::path(::testing::TempDir()) / "vt_more_games_prefs.sqlite";
-  std::filesystem::remove(file);
+  // A folder of its own: test runs of other checkouts may share the temporary folder.
+  const test::ScratchDir folder;
+  const auto file = folder / "more_games_prefs.sqlite";
   std::vector<int> shown;
   for (int launch = 0; launch < 2; ++launch) {
     engine_ = std::make_unique<Engine>();
@@ -559,7 +561,6 @@ TEST_F(EngagementPopupsTest, TheMoreGamesTurnCarriesOverToTheNextLaunch) {
     }
   }
   engine_.reset();
-  std::filesystem::remove(file);
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0}));
 }
 
