@@ -6,7 +6,9 @@
 set -e
 build=${1:-build}
 frames=${2:-240}
-shift 2 2>/dev/null || shift $#
+# The vehicle counts follow the first two arguments (dash stops the script at
+# a shift past the end, so shift only what is there).
+if [ $# -ge 2 ]; then shift 2; else shift $#; fi
 counts=${*:-1 8 31}
 bin="$build/bench/traffic_bench"
 out=$(mktemp -d)
