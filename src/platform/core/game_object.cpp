@@ -115,6 +115,16 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return cachedWorld_;
 }
 
+glm::mat4 Transform::worldToLocalMatrix() const {
+  // Parents of moving bodies stand still: their inverse serves every step.
+  const uint64_t stamp = worldChangeStamp();
+  if (stamp != cachedInverseStamp_) {
+    cachedInverse_ = glm::affineInverse(localToWorldMatrix());
+    cachedInverseStamp_ = stamp;
+  }
+  return cachedInverse_;
+}
+
 Vec3 Transform::position() const {
   return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
 }

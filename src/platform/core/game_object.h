@@ -74,8 +74,9 @@ class Transform {
   Vec3 up() const { return rotation() * kUp; }
 
   glm::mat4 localToWorldMatrix() const;
-  // Transforms are affine, so the inverse is the cheap affine one.
-  glm::mat4 worldToLocalMatrix() const { return glm::affineInverse(localToWorldMatrix()); }
+  // Transforms are affine, so the inverse is the cheap affine one (kept, as
+  // the world matrix is, until the world pose may have changed).
+  glm::mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -121,6 +122,9 @@ class Transform {
   // The world matrix as of worldChangeStamp() == cachedStamp_.
   mutable glm::mat4 cachedWorld_{1};
   mutable uint64_t cachedStamp_ = ~uint64_t{0};
+  // Its inverse as of worldChangeStamp() == cachedInverseStamp_.
+  mutable glm::mat4 cachedInverse_{1};
+  mutable uint64_t cachedInverseStamp_ = ~uint64_t{0};
   friend class GameObject;
   friend class Engine;
   GameObject* owner_;

@@ -44,22 +44,40 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheHierarchy) {
   auto* root = GameObject::Create("root");
   auto* mid = GameObject::Create("mid", root);
   auto* leaf = GameObject::Create("leaf", mid);
+  // The local frame follows too: a world point maps back to its local one.
+  auto inverts = [](const GameObject* g) {
+    const Vec3 q{1, 2, 3};
+    ExpectNear(g->transform().InverseTransformPoint(g->transform().TransformPoint(q)), q);
+  };
   leaf->transform().setLocalPosition({0, 0, 1});
   ExpectNear(leaf->transform().position(), {0, 0, 1});  // read, so a stale copy would show below
+  inverts(leaf);
   root->transform().setPosition({5, 0, 0});
   ExpectNear(leaf->transform().position(), {5, 0, 1});
+  inverts(leaf);
   mid->transform().setLocalEulerAngles({0, 90, 0});
   ExpectNear(leaf->transform().position(), {6, 0, 0});
+  inverts(leaf);
   mid->transform().setLocalScale({2, 2, 2});
   ExpectNear(leaf->transform().position(), {7, 0, 0});
+  inverts(leaf);
   auto* other = GameObject::Create("other");
   other->transform().setPosition({0, 10, 0});
   leaf->transform().SetParent(&other->transform(), false);
   ExpectNear(leaf->transform().position(), {0, 10, 1});
+  inverts(leaf);
   auto* copy = GameObject::Instantiate(*mid, root);
   ExpectNear(copy->transform().position(), {5, 0, 0});
+  inverts(copy);
   root->transform().Translate({1, 0, 0}, true);
   ExpectNear(copy->transform().position(), {6, 0, 0});
+  inverts(copy);
+  // Placing a child in world space goes through its parent's local frame.
+  auto* child = GameObject::Create("child", mid);
+  child->transform().setPosition({3, 4, 5});
+  root->transform().setPosition({-2, 0, 0});
+  child->transform().setPosition({3, 4, 5});
+  ExpectNear(child->transform().position(), {3, 4, 5});
 }
 
 TEST_F(TransformTest, WatchClockMovesOnlyWhenAWatchedWorldPoseMayHaveChanged) {
