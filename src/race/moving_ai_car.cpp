@@ -30,6 +30,8 @@ namespace {
 constexpr const char* kCheckTimer = "CheckPlayer";
 // The centre ray serves all three checks: it is cast as far as the longest.
 constexpr float kCentreReach = std::max({MovingAICar::kFollowRay, MovingAICar::kSignalRay, MovingAICar::kQueueRay});
+// What the centre ray's checks look for: vehicles and signals.
+constexpr unsigned kCentreKinds = LookAheadTargets::kVehicles | LookAheadTargets::kSignals;
 
 bool Tagged(const GameObject* g, const char* tag) { return g && g->CompareTag(tag); }
 
@@ -281,20 +283,18 @@ std::array<MovingAICar::RayOrigin, 3> MovingAICar::Origins() const {
 
 uint32_t MovingAICar::MayMeet(const std::array<RayOrigin, 3>& origins) const {
   if (IsShowLogs || castEveryRay) return 7;  // the debug lines name whatever the rays meet
-  constexpr unsigned kBoth = LookAheadTargets::kVehicles | LookAheadTargets::kSignals;
   std::array<LookAheadTargets::Ray, 3> rays{};
   for (size_t i = 0; i < rays.size(); ++i) {
     if (!origins[i].set) continue;  // nothing cast: kinds left 0
     const bool centre = i == 0;
     rays[i] = {origins[i].position, origins[i].forward, centre ? kCentreReach : kFollowRay,
-               centre ? kBoth : unsigned{LookAheadTargets::kVehicles}};
+               centre ? kCentreKinds : unsigned{LookAheadTargets::kVehicles}};
   }
   return LookAheadTargets::Of(gameObject()->engine()).MayMeet(rays);
 }
 
 bool MovingAICar::CentreHidden(const RayOrigin& middle) const {
   if (IsShowLogs || castEveryRay || !middle.set) return false;
-  constexpr unsigned kBoth = LookAheadTargets::kVehicles | LookAheadTargets::kSignals;
   // The vehicle counts a waypoint reached kWaypointReach before it: the ray
   // mostly meets the last one reached, else the one before or the next.
   const int count = static_cast<int>(waypoints.size());
@@ -304,7 +304,7 @@ bool MovingAICar::CentreHidden(const RayOrigin& middle) const {
     const GameObject* w = waypoints[static_cast<size_t>(i)].get();
     float at = 0;
     if (w && PhysicsWorld::RayMeetsStaticBox(*w, middle.position, middle.forward, kCentreReach, at) && at > 0 &&
-        !LookAheadTargets::Of(gameObject()->engine()).MayMeet(middle.position, middle.forward, at, kBoth))
+        !LookAheadTargets::Of(gameObject()->engine()).MayMeet(middle.position, middle.forward, at, kCentreKinds))
       return true;
   }
   return false;
